@@ -1,0 +1,60 @@
+// The narrow interface between the game and the world it runs in: a terminal,
+// a plain pipe, a test, or a browser. The engine talks only to this.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cunicolaria {
+
+// Thrown by every read when the keyboard has nothing more to give.
+struct EndOfInput {};
+// Thrown when the screen can take no more output (a closed pipe).
+struct EndOfOutput {};
+
+// The one saved-game slot and any other file the game keeps, as whole byte strings.
+class FileStore {
+ public:
+  enum class LoadStatus { ok, missing, unreadable };
+  struct Loaded {
+    LoadStatus status = LoadStatus::missing;
+    std::string bytes;   // the content, when ok
+    std::string reason;  // a short explanation, when not ok
+  };
+
+  virtual ~FileStore() = default;
+  virtual Loaded load(const std::string& name) = 0;
+  // Replaces the file with `bytes` as a whole, or leaves any earlier file untouched.
+  // Returns an empty string on success, otherwise a short reason.
+  virtual std::string save(const std::string& name, std::string_view bytes) = 0;
+};
+
+// A keyboard and an 80-column screen. Texts are UTF-8. Wrapping, print zones and
+// the number format are not the back-end's business: Screen does them once for all.
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes text that Screen has already laid out; '\n' ends a line.
+  virtual void write(std::string_view utf8) = 0;
+  // Moves the cursor on the current row from column `from` to column `to` (1-based).
+  virtual void move_to_column(int from, int to) = 0;
+  virtual void clear_screen() = 0;
+
+  // Reads one line of at most `max_chars` characters, showing what is typed and
+  // ending the screen line. Empty optional: end of input.
+  virtual std::optional<std::string> read_line(std::size_t max_chars) = 0;
+  // Reads one key without echo, as one character in UTF-8. Empty: end of input.
+  virtual std::optional<std::string> read_key() = 0;
+  // A key already typed, without waiting; empty when none is pending.
+  virtual std::optional<std::string> poll_key() = 0;
+  // Waits `units` pause units of about 0.93 seconds each.
+  virtual void pause(int units) = 0;
+  // Makes everything written so far visible.
+  virtual void flush() {}
+
+  virtual FileStore& files() = 0;
+};
+
+}  // namespace cunicolaria

@@ -1,0 +1,107 @@
+#include "console/screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "console/utf8.h"
+
+namespace cunicolaria {
+
+void Screen::write_chars(std::string_view text) {
+  std::string out;
+  std::size_t run_start = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (used_ == kWidth) {
+      // The screen wraps here: a character past column 80 goes on a new line.
+      out.append(text.substr(run_start, pos - run_start));
+      out += '\n';
+      run_start = pos;
+      used_ = 0;
+    }
+    pos += utf8::sequence_length(static_cast<unsigned char>(text[pos]));
+    ++used_;
+  }
+  out.append(text.substr(run_start));
+  console_.write(out);
+}
+
+void Screen::print(std::string_view text) {
+  const std::string shown = utf8::displayable(text);
+  const auto length = static_cast<int>(utf8::length(shown));
+  if (length == 0) return;
+  if (used_ > 0 && used_ + length > kWidth && length <= kWidth) end_line();
+  write_chars(shown);
+}
+
+void Screen::end_line() {
+  console_.write("\n");
+  used_ = 0;
+}
+
+void Screen::end_open_line() {
+  if (used_ > 0) end_line();
+}
+
+std::string Screen::number_text(long value) {
+  std::string text = value < 0 ? "-" : " ";
+  text += std::to_string(value < 0 ? -static_cast<unsigned long>(value) : value);
+  text += ' ';
+  return text;
+}
+
+std::string Screen::number_text(float value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e7f) {
+    return number_text(static_cast<long>(value));
+  }
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.7G", std::fabs(static_cast<double>(value)));
+  std::string body = digits;
+  if (body.rfind("0.", 0) == 0) body.erase(0, 1);  // no zero before the decimal point
+  return (value < 0 ? "-" : " ") + body + ' ';
+}
+
+void Screen::next_zone() {
+  if (used_ >= 4 * kZoneWidth) {
+    end_line();
+    return;
+  }
+  const int target = (used_ / kZoneWidth + 1) * kZoneWidth;
+  console_.write(std::string(static_cast<std::size_t>(target - used_), ' '));
+  used_ = target;
+}
+
+void Screen::move_to_column(int column) {
+  const int target = std::min(std::max(column, 1), kWidth) - 1;
+  if (target == used_) return;
+  console_.move_to_column(used_ + 1, target + 1);
+  used_ = target;
+}
+
+void Screen::clear() {
+  console_.clear_screen();
+  used_ = 0;
+}
+
+std::string Screen::read_line() {
+  console_.flush();
+  auto line = console_.read_line(kMaxLine);
+  used_ = 0;
+  if (!line) throw EndOfInput{};
+  return *line;
+}
+
+std::string Screen::read_key() {
+  console_.flush();
+  auto key = console_.read_key();
+  if (!key) throw EndOfInput{};
+  return *key;
+}
+
+bool Screen::key_pending() { return console_.poll_key().has_value(); }
+
+void Screen::pause(int units) {
+  console_.flush();
+  if (units > 0) console_.pause(units);
+}
+
+}  // namespace cunicolaria

@@ -1,0 +1,28 @@
+// Reads the built-in data text item by item: quoted texts and bare numbers,
+// separated by commas and line ends in any arrangement.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cunicolaria {
+
+class DataReader {
+ public:
+  explicit DataReader(std::string_view data) : data_(data) {}
+
+  // The next item as a text; empty optional at the end of the data.
+  std::optional<std::string> next_item();
+  // The numeric value of an item: an optional sign, then at most nine digits.
+  static std::optional<long> to_number(std::string_view item);
+
+ private:
+  void skip_blanks();
+  void skip_separator();
+
+  std::string_view data_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace cunicolaria

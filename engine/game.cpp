@@ -1,0 +1,242 @@
+// The turn cycle and the shared operations that talk to the player.
+#include "engine/game.h"
+
+#include "console/utf8.h"
+
+namespace cunicolaria {
+
+Game::Game(Screen& screen_, const StoryBindings& story_, std::string_view data_)
+    : screen(screen_), story(story_), data(data_) {}
+
+void Game::run() {
+  load_tables();
+  if (story.introduction) story.introduction(*this);
+  press_space();
+  while (true) {
+    turn_start();
+    while (!read_and_run_command()) {
+    }
+  }
+}
+
+bool Game::present(int object) const {
+  const int where = state.location.at(static_cast<std::size_t>(object));
+  return where == state.room || where == -state.room;
+}
+
+void Game::turn_start() {
+  screen.end_line();
+  screen.print("Sei ");
+  screen.print(tables.room(state.room).description);
+  screen.print(".");
+  screen.end_line();
+  state.shown_room = state.room;
+  list_objects_at("Vedo ");
+  tick_timers();
+  screen.end_line();
+  screen.end_line();
+}
+
+void Game::list_objects_at(std::string_view prefix) {
+  for (int k = 1; k <= tables.object_count; ++k) {
+    const int where = state.location[k];
+    if (where == state.shown_room || where == -state.shown_room) {
+      screen.print(prefix);
+      screen.print(tables.objects[k].description);
+      screen.print(".");
+      screen.end_line();
+    }
+  }
+}
+
+void Game::tick_timers() {
+  int* timers[kTimers + 1] = {nullptr,        &state.timer_1, &state.timer_2,
+                              &state.timer_3, &state.timer_4, &state.timer_5};
+  for (int t = 1; t <= kTimers; ++t) {
+    if (*timers[t] == 0) continue;
+    --*timers[t];
+    if (story.timer_events[t]) story.timer_events[t](*this);
+  }
+}
+
+void Game::press_space() {
+  screen.end_line();
+  screen.print("- Premi <spazio> per continuare -");
+  wait_for_space();
+}
+
+void Game::wait_for_space() {
+  while (screen.read_key() != " ") {
+  }
+  screen.end_line();
+  screen.end_line();
+}
+
+namespace {
+
+// The line as one input field: leading blanks dropped, then either a quoted text
+// or everything up to the first comma.
+std::string input_field(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  line.remove_prefix(start);
+  if (!line.empty() && line.front() == '"') {
+    line.remove_prefix(1);
+    return std::string(line.substr(0, line.find('"')));
+  }
+  return std::string(line.substr(0, line.find(',')));
+}
+
+}  // namespace
+
+bool Game::ask_yes_no(std::string_view question) {
+  while (true) {
+    screen.print(question);
+    screen.print(" ? ");
+    const std::string answer = utf8::to_upper(input_field(screen.read_line()));
+    if (!answer.empty() && answer.front() == 'S') return true;
+    if (!answer.empty() && answer.front() == 'N') return false;
+  }
+}
+
+void Game::stop_program() { throw GameEnd{GameEnd::Kind::stop}; }
+
+void Game::restart_program() { throw GameEnd{GameEnd::Kind::restart}; }
+
+// --- The parser ---------------------------------------------------------------
+
+int Game::find_word(std::string_view word) const {
+  int low = 1;
+  int high = tables.word_count;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const std::string& entry = tables.words[middle].text;
+    if (word == entry) return tables.words[middle].code;
+    if (word > std::string_view(entry)) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return 0;
+}
+
+namespace {
+bool is_separator(char c) { return c == ' ' || c == '\''; }
+}  // namespace
+
+std::string_view Game::take_word() {
+  const std::string& line = command.line;
+  std::size_t& pos = command.position;
+  while (true) {
+    while (pos < line.size() && is_separator(line[pos])) ++pos;
+    if (pos >= line.size()) return {};
+    const std::size_t start = pos;
+    while (pos < line.size() && !is_separator(line[pos])) ++pos;
+    const std::string_view word = std::string_view(line).substr(start, pos - start);
+    if (find_word(word) != kFillerWord) return word;
+  }
+}
+
+bool Game::read_and_run_command() {
+  const int kept_object = command.object_index;  // a command without a noun keeps it
+  command = Command{};
+  command.object_index = kept_object;
+  screen.print("Cosa devo fare ? ");
+  std::string field = input_field(screen.read_line());
+  if (field.empty()) return false;
+  screen.end_line();
+  command.line = utf8::to_upper(field);
+
+  command.verb_word = take_word();
+  command.verb = find_word(command.verb_word);
+  const std::string& verb = command.verb_word;
+  if (verb.empty()) {
+    say("Beh ?");
+    return true;
+  }
+  if (verb.size() >= 2 && verb.compare(verb.size() - 2, 2, "RE") == 0) {
+    say("Dammi del tu, per favore.");
+    return true;
+  }
+  if (command.verb == 0) {
+    say("Non conosco il verbo '" + verb + "'.");
+    return true;
+  }
+
+  // Direction words are never a noun: they are skipped like filler words here.
+  do {
+    command.noun_word = take_word();
+    command.noun = find_word(command.noun_word);
+  } while (command.noun >= 1 && command.noun <= 6);
+  if (command.noun == 0 && !command.noun_word.empty()) {
+    say("Non conosco la parola '" + command.noun_word + "'.");
+    return true;
+  }
+  resolve_command();
+  return true;
+}
+
+// --- Resolution and dispatch ------------------------------------------------------
+
+int Game::find_object(int noun) const {
+  for (int k = 1; k <= tables.object_count; ++k) {
+    if (tables.objects[k].noun == noun && accessible(k)) return k;
+  }
+  return 0;
+}
+
+int Game::find_action(long key) const {
+  int low = 1;
+  int high = tables.action_count;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const ActionEntry& entry = tables.actions[middle];
+    if (key == entry.key) return entry.code;
+    if (key > entry.key) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return 0;
+}
+
+bool Game::try_action(long key) {
+  const int code = find_action(key);
+  if (code == 0) return false;
+  if (command.noun == 0 || code > 0) {
+    dispatch(code);
+  } else if (command.object_index == 0) {
+    say("Qui non ne vedo.");
+  } else {
+    dispatch(-code);
+  }
+  return true;
+}
+
+void Game::resolve_command() {
+  const int noun = command.noun;
+  if (noun != 0) command.object_index = find_object(noun);
+  const long r = state.room * 10000L;
+  const long v = command.verb * 100L;
+  const bool dealt = try_action(r + v + noun) || (noun != 0 && try_action(r + v + kAnyNoun)) ||
+                     try_action(v + noun) || (noun != 0 && try_action(v + kAnyNoun));
+  if (!dealt) say("- Non capisco.");
+}
+
+void Game::dispatch(int routine) {
+  if (routine < 1 || routine > kMaxRoutine) {
+    screen.print_number(static_cast<long>(routine));
+    screen.print(" ???");
+    screen.end_line();
+  } else if (story.routines[routine]) {
+    story.routines[routine](*this);
+  } else {
+    // An empty slot prints its own number.
+    screen.print_number(static_cast<long>(routine));
+    screen.end_line();
+  }
+}
+
+}  // namespace cunicolaria

@@ -1,0 +1,97 @@
+// One game: the tables, the state, the console it talks to, and the turn cycle.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "engine/routines.h"
+#include "engine/world.h"
+
+namespace cunicolaria {
+
+// How a game leaves its turn loop: every ending and every restart throws one of
+// these, and only the session loop catches it.
+struct GameEnd {
+  enum class Kind {
+    stop,     // the program ends, status 0
+    restart,  // the program starts over with all state cleared
+    failed,   // the built-in data was refused; the program ends, status 1
+  };
+  Kind kind;
+};
+
+// The command being carried out, overwritten by every line.
+struct Command {
+  std::string line;
+  std::size_t position = 0;  // reading position, 0-based
+  std::string verb_word;
+  std::string noun_word;
+  int verb = 0;
+  int noun = 0;
+  int object_index = 0;
+};
+
+class Game {
+ public:
+  static constexpr const char* save_file_name = "SITUAZ.SIT";
+
+  // `story` binds routine numbers and timer events; `data` is the built-in data text.
+  Game(Screen& screen, const StoryBindings& story, std::string_view data);
+
+  // Start-up, title and introduction, then turns until an ending throws GameEnd.
+  [[noreturn]] void run();
+
+  // --- Start-up -------------------------------------------------------------
+  // Reads the four tables after the titles and checks their order; on an error
+  // prints its line and throws GameEnd::failed.
+  void load_tables();
+  // The titles section, read from the very first item of the data.
+  std::vector<std::string> read_titles() const;
+
+  // --- One turn -------------------------------------------------------------
+  void turn_start();
+  void list_objects_at(std::string_view prefix);
+  void tick_timers();
+  // Reads a command and carries it out; false when the line was empty.
+  bool read_and_run_command();
+  void resolve_command();
+  int find_object(int noun) const;
+  int find_action(long key) const;
+  bool try_action(long key);
+  void dispatch(int routine);
+  int find_word(std::string_view word) const;
+
+  // --- Shared operations ----------------------------------------------------
+  void press_space();
+  void wait_for_space();
+  bool ask_yes_no(std::string_view question);
+  void pause(int units) { screen.pause(units); }
+
+  // Ending the program, for every ending of the story.
+  [[noreturn]] void stop_program();
+  [[noreturn]] void restart_program();
+
+  // --- Object helpers used by the story --------------------------------------
+  int& location(int object) { return state.location.at(static_cast<std::size_t>(object)); }
+  bool carried(int object) const { return state.location.at(static_cast<std::size_t>(object)) == kCarried; }
+  // Present in the current room, portable or fixed.
+  bool present(int object) const;
+  bool accessible(int object) const { return carried(object) || present(object); }
+
+  // Printing helpers.
+  void say(std::string_view line) { screen.print_line(line); }
+  void empty_line() { screen.end_line(); }
+
+  Screen& screen;
+  const StoryBindings& story;
+  std::string_view data;
+  Tables tables;
+  State state;
+  Command command;
+
+ private:
+  std::string_view take_word();
+};
+
+}  // namespace cunicolaria

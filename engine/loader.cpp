@@ -1,0 +1,207 @@
+// Loading the built-in tables and checking the order of the two searched ones.
+#include <string>
+
+#include "engine/data_reader.h"
+#include "engine/game.h"
+
+namespace cunicolaria {
+
+namespace {
+bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+}  // namespace
+
+void DataReader::skip_blanks() {
+  while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+}
+
+void DataReader::skip_separator() {
+  skip_blanks();
+  if (pos_ >= data_.size()) return;
+  if (data_[pos_] == ',') {
+    ++pos_;
+    return;
+  }
+  while (pos_ < data_.size() && is_line_end(data_[pos_])) ++pos_;
+}
+
+std::optional<std::string> DataReader::next_item() {
+  // Blank lines between records carry no item.
+  while (true) {
+    skip_blanks();
+    if (pos_ < data_.size() && is_line_end(data_[pos_])) {
+      ++pos_;
+      continue;
+    }
+    break;
+  }
+  if (pos_ >= data_.size()) return std::nullopt;
+  std::string item;
+  if (data_[pos_] == '"') {
+    const std::size_t end = data_.find('"', pos_ + 1);
+    const std::size_t stop = end == std::string_view::npos ? data_.size() : end;
+    item = data_.substr(pos_ + 1, stop - pos_ - 1);
+    pos_ = stop == data_.size() ? stop : stop + 1;
+    // Anything between the closing quote and the separator is not part of the item.
+    while (pos_ < data_.size() && data_[pos_] != ',' && !is_line_end(data_[pos_])) ++pos_;
+  } else {
+    const std::size_t start = pos_;
+    while (pos_ < data_.size() && data_[pos_] != ',' && !is_line_end(data_[pos_])) ++pos_;
+    item = data_.substr(start, pos_ - start);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+  }
+  skip_separator();
+  return item;
+}
+
+std::optional<long> DataReader::to_number(std::string_view item) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < item.size() && (item[i] == '-' || item[i] == '+')) negative = item[i++] == '-';
+  if (i == item.size() || item.size() - i > 9) return std::nullopt;
+  long value = 0;
+  for (; i < item.size(); ++i) {
+    if (item[i] < '0' || item[i] > '9') return std::nullopt;
+    value = value * 10 + (item[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+namespace {
+
+// A refused data text: its one-line message has been printed.
+struct LoadError {
+  std::string message;
+};
+
+class SectionReader {
+ public:
+  explicit SectionReader(DataReader& reader) : reader_(reader) {}
+
+  // The first item of a record, or nothing at the section's end marker.
+  std::optional<std::string> record_start(std::string_view marker) {
+    auto item = reader_.next_item();
+    if (!item) throw LoadError{"Errore: i dati finiscono prima di \"" + std::string(marker) + "\"."};
+    if (*item == marker) return std::nullopt;
+    return item;
+  }
+
+  std::string text(std::string_view marker) {
+    auto item = reader_.next_item();
+    if (!item) throw LoadError{"Errore: i dati finiscono prima di \"" + std::string(marker) + "\"."};
+    return *item;
+  }
+
+  long number(std::string_view marker) { return as_number(text(marker)); }
+
+  static long as_number(const std::string& item) {
+    auto value = DataReader::to_number(item);
+    if (!value) throw LoadError{"Errore: numero non valido nei dati: '" + item + "'."};
+    return *value;
+  }
+
+ private:
+  DataReader& reader_;
+};
+
+void check_capacity(int count, int capacity, std::string_view what) {
+  if (count > capacity) {
+    throw LoadError{"Errore: troppi elementi nella tabella " + std::string(what) + " (al massimo " +
+                    std::to_string(capacity) + ")."};
+  }
+}
+
+// An exits text is six two-digit room numbers, each 0 or a room of the table.
+bool valid_exits(const std::string& exits, int room_count) {
+  if (exits.size() != 12) return false;
+  for (std::size_t i = 0; i < 12; i += 2) {
+    if (exits[i] < '0' || exits[i] > '9' || exits[i + 1] < '0' || exits[i + 1] > '9') return false;
+    if ((exits[i] - '0') * 10 + (exits[i + 1] - '0') > room_count) return false;
+  }
+  return true;
+}
+
+bool valid_location(int location, int room_count) {
+  const int magnitude = location < 0 ? -location : location;
+  return location == kNotInPlay || magnitude <= room_count;
+}
+
+}  // namespace
+
+std::vector<std::string> Game::read_titles() const {
+  std::vector<std::string> titles;
+  DataReader reader(data);
+  while (auto item = reader.next_item()) {
+    if (*item == "FineTitoli") break;
+    titles.push_back(std::move(*item));
+  }
+  return titles;
+}
+
+void Game::load_tables() {
+  screen.clear();
+  screen.end_line();
+  screen.print("Un attimo di pazienza...");
+  try {
+    DataReader reader(data);
+    // The tables start just after the titles' end marker.
+    for (auto item = reader.next_item(); item && *item != "FineTitoli"; item = reader.next_item()) {
+    }
+    SectionReader section(reader);
+    Tables& t = tables;
+
+    while (auto word = section.record_start("FD")) {
+      check_capacity(++t.word_count, kMaxWords, "delle parole");
+      t.words[t.word_count] = {*word, static_cast<int>(section.number("FD"))};
+    }
+    while (auto description = section.record_start("FM")) {
+      check_capacity(++t.room_count, kMaxRooms, "delle stanze");
+      t.rooms[t.room_count] = {*description, section.text("FM")};
+    }
+    while (auto key = section.record_start("FA")) {
+      check_capacity(++t.action_count, kMaxActions, "delle azioni");
+      const long value = SectionReader::as_number(*key);
+      t.actions[t.action_count] = {value, static_cast<int>(section.number("FA"))};
+    }
+    while (auto description = section.record_start("FO")) {
+      check_capacity(++t.object_count, kMaxObjects, "degli oggetti");
+      const auto noun = static_cast<int>(section.number("FO"));
+      const auto where = static_cast<int>(section.number("FO"));
+      t.objects[t.object_count] = {*description, noun, where};
+    }
+
+    // Numbers that later lead into a table are checked once, here.
+    for (int r = 1; r <= t.room_count; ++r) {
+      if (!valid_exits(t.rooms[r].exits, t.room_count)) {
+        throw LoadError{"Errore: uscite non valide per la stanza " + std::to_string(r) + ": '" +
+                        t.rooms[r].exits + "'."};
+      }
+    }
+    for (int k = 1; k <= t.object_count; ++k) {
+      if (!valid_location(t.objects[k].initial_location, t.room_count)) {
+        throw LoadError{"Errore: posizione non valida per l'oggetto " + std::to_string(k) + ": " +
+                        std::to_string(t.objects[k].initial_location) + "."};
+      }
+    }
+
+    for (int i = 2; i <= t.word_count; ++i) {
+      if (!(t.words[i].text > t.words[i - 1].text)) {
+        throw LoadError{"Errore: " + t.words[i].text + " <= " + t.words[i - 1].text};
+      }
+    }
+    for (int i = 2; i <= t.action_count; ++i) {
+      if (!(t.actions[i].key > t.actions[i - 1].key)) {
+        throw LoadError{"Errore: " + Screen::number_text(t.actions[i].key) + " <= " +
+                        Screen::number_text(t.actions[i - 1].key)};
+      }
+    }
+  } catch (const LoadError& error) {
+    screen.end_open_line();
+    screen.print_line(error.message);
+    throw GameEnd{GameEnd::Kind::failed};
+  }
+  for (int k = 1; k <= tables.object_count; ++k) state.location[k] = tables.objects[k].initial_location;
+  screen.end_line();
+  screen.end_line();
+}
+
+}  // namespace cunicolaria

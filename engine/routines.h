@@ -1,0 +1,22 @@
+// Action routines and timed events are bound to their numbers in one table.
+#pragma once
+
+#include <array>
+
+namespace cunicolaria {
+
+class Game;
+
+using Routine = void (*)(Game&);
+
+constexpr int kMaxRoutine = 120;
+constexpr int kTimers = 5;
+
+struct StoryBindings {
+  std::array<Routine, kMaxRoutine + 1> routines{};  // index 0 unused
+  std::array<Routine, kTimers + 1> timer_events{};  // timer_1 to timer_5; index 0 unused
+  // The title screen and introduction, which also set the starting room and timers.
+  Routine introduction = nullptr;
+};
+
+}  // namespace cunicolaria

@@ -1,0 +1,109 @@
+// The five built-in tables and the game state record.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cunicolaria {
+
+// Fixed capacities; entries are numbered from 1 and slot 0 is never used.
+constexpr int kMaxWords = 180;
+constexpr int kMaxRooms = 50;
+constexpr int kMaxActions = 175;
+constexpr int kMaxObjects = 50;
+
+// Object locations: 0 carried, r lying in room r, -r fixed in room r.
+constexpr int kCarried = 0;
+constexpr int kNotInPlay = -99;
+
+// Vocabulary codes the engine itself knows.
+constexpr int kFillerWord = 7;
+constexpr int kAnyNoun = 99;
+
+struct Word {
+  std::string text;
+  int code = 0;
+};
+
+struct Room {
+  std::string description;
+  std::string exits;  // six two-digit fields: N, S, E, W, up, down
+};
+
+struct ActionEntry {
+  long key = 0;
+  int code = 0;
+};
+
+struct ObjectEntry {
+  std::string description;
+  int noun = 0;
+  int initial_location = 0;
+};
+
+// Fixed-capacity tables, as the game has always had them: an entry past the
+// count but within the capacity reads as empty, and nothing reaches past it.
+struct Tables {
+  std::vector<std::string> titles;
+  std::array<Word, kMaxWords + 1> words{};
+  std::array<Room, kMaxRooms + 1> rooms{};
+  std::array<ActionEntry, kMaxActions + 1> actions{};
+  std::array<ObjectEntry, kMaxObjects + 1> objects{};
+  int word_count = 0;
+  int room_count = 0;
+  int action_count = 0;
+  int object_count = 0;
+
+  const Room& room(int r) const { return rooms.at(in_range(r, kMaxRooms)); }
+  const ObjectEntry& object(int k) const { return objects.at(in_range(k, kMaxObjects)); }
+
+ private:
+  static std::size_t in_range(int n, int capacity) {
+    return n >= 1 && n <= capacity ? static_cast<std::size_t>(n) : 0;
+  }
+};
+
+// Everything that changes during play. The first sixteen scalars, in this order,
+// follow the object locations in the saved game.
+struct State {
+  std::array<int, kMaxObjects + 1> location{};  // index 0 unused
+
+  int room = 0;
+  int timer_1 = 0;
+  int timer_2 = 0;
+  int timer_3 = 0;
+  int timer_4 = 0;
+  int timer_5 = 0;
+  int signatures = 0;
+  int players_signed = 0;
+  int self_signed = 0;
+  int spare_1 = 0;
+  int nina_signed = 0;
+  int spare_2 = 0;
+  int article = 0;
+  int spare_3 = 0;
+  int spare_4 = 0;
+  int spare_5 = 0;
+
+  // Outside the saved game.
+  int shown_room = 0;
+  int outdoors = 0;
+  int card_shown = 0;
+  int smile_toggle = 0;
+  int directions_only = 0;
+  int score = 0;
+
+  bool operator==(const State&) const = default;
+};
+
+// The sixteen saved scalars, in file order.
+constexpr int kSavedScalars = 16;
+inline std::array<int*, kSavedScalars> saved_scalars(State& s) {
+  return {&s.room,   &s.timer_1,        &s.timer_2,   &s.timer_3, &s.timer_4, &s.timer_5,
+          &s.signatures, &s.players_signed, &s.self_signed, &s.spare_1, &s.nina_signed,
+          &s.spare_2, &s.article, &s.spare_3, &s.spare_4, &s.spare_5};
+}
+
+}  // namespace cunicolaria
