@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Lists the action routines and timed events that the transcripts never reach.
+
+Builds the game with coverage counters in build-coverage/, runs every transcript
+case, then reads gcov's counts for each function bound to a routine number or a
+timer in the story's binders.
+Usage: tools/routine_coverage.py [--no-build]
+"""
+import gzip
+import json
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build-coverage")
+BINDING = re.compile(r"b\.(routines|timer_events)\[(\d+)\]\s*=\s*(\w+)\s*;")
+
+
+def bindings():
+    """(kind, number) -> (source file, function name) from every binder."""
+    found = {}
+    for folder in ("engine", "story"):
+        for name in sorted(os.listdir(os.path.join(ROOT, folder))):
+            if not name.endswith(".cpp"):
+                continue
+            path = os.path.join(ROOT, folder, name)
+            for kind, number, function in BINDING.findall(open(path, encoding="utf-8").read()):
+                found[(kind, int(number))] = (os.path.join(folder, name), function)
+    return found
+
+
+def executed_functions():
+    """(source file, function base name) -> execution count, from gcov's JSON."""
+    counts = {}
+    gcda = []
+    for dirpath, _, files in os.walk(BUILD):
+        gcda += [os.path.join(dirpath, f) for f in files if f.endswith(".gcda")]
+    out = os.path.join(BUILD, "gcov-json")
+    os.makedirs(out, exist_ok=True)
+    for path in gcda:
+        result = subprocess.run(["gcov", "--json-format", "--stdout", path], cwd=out,
+                                check=True, capture_output=True)
+        for chunk in result.stdout.splitlines():
+            if not chunk.strip():
+                continue
+            report = json.loads(chunk)
+            for source in report.get("files", []):
+                rel = os.path.relpath(os.path.realpath(source["file"]), ROOT) \
+                    if os.path.isabs(source["file"]) else source["file"]
+                for fn in source.get("functions", []):
+                    base = fn.get("demangled_name", fn["name"]).replace("(anonymous namespace)", "")
+                    base = re.sub(r"\(.*", "", base)
+                    base = base.split("::")[-1]
+                    key = (rel, base)
+                    counts[key] = counts.get(key, 0) + fn.get("execution_count", 0)
+    return counts
+
+
+def main():
+    if "--no-build" not in sys.argv:
+        subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCUNICOLARIA_COVERAGE=ON",
+                        "-DCMAKE_BUILD_TYPE=Debug"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2)], check=True,
+                       stdout=subprocess.DEVNULL)
+        for dirpath, _, files in os.walk(BUILD):
+            for f in files:
+                if f.endswith(".gcda"):
+                    os.remove(os.path.join(dirpath, f))
+        subprocess.run(["ctest", "--test-dir", BUILD, "-R", "^transcript/", "-j",
+                        str(os.cpu_count() or 2)], stdout=subprocess.DEVNULL)
+    counts = executed_functions()
+    missing = []
+    for (kind, number), (source, function) in sorted(bindings().items()):
+        if counts.get((source, function), 0) == 0:
+            label = f"routine {number}" if kind == "routines" else f"timer_{number} event"
+            missing.append(f"{label}: {function} ({source})")
+    bound = bindings()
+    print(f"{len(bound)} routines and events bound; {len(bound) - len(missing)} reached by the transcripts.")
+    if missing:
+        print("Never reached:")
+        for line in missing:
+            print("  " + line)
+    else:
+        print("Every routine and every timed event is reached.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
