@@ -1,16 +1,74 @@
+// The title screen and the two pages of introduction that open every game.
+#include <string>
+
+#include "console/utf8.h"
 #include "engine/game.h"
 #include "story/story.h"
 
 namespace cunicolaria {
 
 namespace {
+
+// The column that centres a title line: (78 - length) / 2, a half going to the
+// even neighbour.
+int title_column(std::size_t length) {
+  const int twice = 78 - static_cast<int>(length);
+  int column = twice / 2;
+  if (twice % 2 != 0 && column % 2 != 0) ++column;
+  return column;
+}
+
+constexpr const char* kFirstPage[] = {
+    "Sei il rappresentante degli studenti della Libera Università Internazionale",
+    "Scardavilla. È un bel pomeriggio di settembre, l'ateneo è quasi deserto e tu",
+    "sei venuto a chiedere al preside il solito appello straordinario di novembre,",
+    "quello che salva ogni anno mezza facoltà. Sali le scale verso il suo ufficio",
+    "fischiettando, con l'aria di chi ha già la vittoria in tasca.",
+};
+
+constexpr const char* kSecondPage[] = {
+    "Il preside ti accoglie con squisita gentilezza, ma si dice desolato: non",
+    "può concedere nessun appello oltre a quelli già in calendario.",
+    "Tu insisti, in nome di tutti gli studenti, ma lui non si smuove di un",
+    "millimetro. Alla fine sospira e ti indica l'unica strada: dovrai portargli,",
+    "entro il tramonto, una petizione firmata da almeno dodici studenti.",
+    "Resti di sasso: l'università, in questi giorni, è praticamente deserta!",
+    "Il preside, premuroso, ti riaccompagna fino alle scale.",
+    "Scendi nel parchetto con le gambe di ricotta, e ormai non ti resta che",
+    "prendere un foglio di carta, scriverci sopra la petizione e partire,",
+    "cuore in gola e penna in mano, alla ricerca di dodici firme.",
+};
+
 void introduction(Game& g) {
+  Screen& screen = g.screen;
+  screen.clear();
+  for (const std::string& line : g.read_titles()) {
+    screen.end_line();
+    screen.move_to_column(title_column(utf8::length(line)));
+    screen.print(line);
+  }
+
+  // Keys typed while the tables were loading do not count.
+  while (screen.key_pending()) {
+  }
+  while (screen.read_key() != " ") {
+  }
+
+  screen.clear();
+  g.empty_line();
+  for (const char* line : kFirstPage) g.say(line);
+  g.press_space();
+  for (const char* line : kSecondPage) g.say(line);
+
   g.state.timer_1 = 300;
   g.state.timer_3 = 3;
   g.state.room = 11;
 }
+
 }  // namespace
 
-void bind_introduction(StoryBindings& b) { b.introduction = introduction; }
+void bind_introduction(StoryBindings& b) {
+  b.introduction = introduction;
+}
 
 }  // namespace cunicolaria
