@@ -85,8 +85,8 @@ void Screen::clear() {
 std::string Screen::read_line() {
   console_.flush();
   auto line = console_.read_line(kMaxLine);
+  if (!line) throw EndOfInput{};  // the open line is still open: the session ends it
   used_ = 0;
-  if (!line) throw EndOfInput{};
   return *line;
 }
 
