@@ -1,12 +1,160 @@
+// The afternoon's clock: the five timed events, the watch, waiting, and the
+// story of a failed mission that the sunset and a few mishaps end with.
 #include "engine/game.h"
 #include "story/story.h"
 
 namespace cunicolaria {
 
-void spend_time(Game&) {}
-void outdoors_test(Game&) {}
-void failure_ending(Game& g) { g.stop_program(); }
+namespace {
 
-void bind_clock(StoryBindings&) {}
+constexpr int kProfessor = 15;
+constexpr int kAssistant = 34;
+constexpr int kWatch = 35;
+constexpr int kRomolo = 36;
+
+// Timer 1: the minutes left until sunset, with what can be heard and seen meanwhile.
+void sunset_clock(Game& g) {
+  const int t = g.state.timer_1;
+  if (t == 148) g.say("Qualcuno, da qualche parte, sta suonando un'armonica.");
+  if (t == 96) {
+    g.say("Da lontano giunge un urlo straziante, come di un'anima dannata...");
+    g.say("o di qualcuno che ha appena visto i risultati dello scritto di");
+    g.say("matematica finanziaria.");
+  }
+  if (t == 43) g.say("Sbrigati! Il sole tramonta fra tre quarti d'ora.");
+  if (t <= 0) {
+    g.say("Il sole è ormai tramontato!");
+    failure_ending(g);
+  }
+  outdoors_test(g);
+  if (g.state.outdoors == 1) {
+    if (t < 13) g.say("Il sole che tramonta tinge d'arancio il cielo cristallino.");
+    if (t == 37 || t == 128 || t == 231) g.say("Vedo passare una rondine.");
+    if (t == 56 || t == 178) g.say("Vedo passare un aereo a reazione.");
+  }
+  if (t == 7) {
+    g.say("Qualcuno, da qualche parte, intona una canzonetta:");
+    g.say("<Goodbye, little sun, you're sinking down behind the hill,");
+    g.say("and all my hopes are sinking too, and so they always will...>");
+  }
+}
+
+// Timer 2: Romolo turns up at the gate once the count after the call runs out.
+void romolo_arrives(Game& g) {
+  if (g.state.timer_2 > 0) return;
+  g.location(kRomolo) = -1;
+  g.state.timer_2 = 3500;
+}
+
+// Timer 3: the professor and his assistant shuttle between rooms 20 and 18.
+void professor_rounds(Game& g) {
+  if (g.state.timer_3 > 0) return;
+  g.state.timer_3 = 11;
+  int& professor = g.location(kProfessor);
+  if (professor == -g.state.room) g.say("Il professore e l'assistente se ne vanno.");
+  const int next = professor == -20 ? -18 : -20;
+  professor = next;
+  g.location(kAssistant) = next;
+}
+
+// Timers 4 and 5 are never started by the game; a restored file may run them.
+void spare_timer_4(Game& g) {
+  g.empty_line();
+  g.say("T4");
+}
+
+void spare_timer_5(Game& g) {
+  g.empty_line();
+  g.say("T5");
+}
+
+// Routine 31: the watch, which takes no time to look at.
+void look_at_watch(Game& g) {
+  const int watch = g.location(kWatch);
+  if (watch != kCarried && watch != g.state.room) {
+    g.say("Non hai l'orologio!");
+    return;
+  }
+  int m = g.state.timer_1;
+  int hours = 7;
+  int minutes = 30;
+  ++g.state.timer_1;
+  while (m > 60) {
+    m -= 60;
+    --hours;
+  }
+  do {
+    --m;
+    if (--minutes == -1) {
+      minutes = 59;
+      --hours;
+    }
+  } while (m > 0);
+  g.screen.print("Sono le");
+  g.screen.print_number(static_cast<long>(hours));
+  g.screen.print("e");
+  g.screen.print_number(static_cast<long>(minutes));
+  g.say(".");
+  g.say("Il sole tramonta alle sette e mezza...");
+}
+
+// Routine 59: waiting costs five minutes more than a turn.
+void wait(Game& g) {
+  g.say("Aspettiamo...");
+  spend_time(g);
+  g.pause(5);
+}
+
+}  // namespace
+
+void spend_time(Game& g) {
+  State& s = g.state;
+  s.timer_1 -= 5;
+  if (s.timer_1 <= 0) s.timer_1 = 1;
+  if (s.timer_2 > 0) {
+    s.timer_2 -= 5;
+    if (s.timer_2 <= 0) s.timer_2 = 1;
+  }
+}
+
+void outdoors_test(Game& g) {
+  const int r = g.state.shown_room;
+  g.state.outdoors = r < 4 || (r >= 5 && r <= 11) || r == 18 || r == 21 || r == 25 ? 1 : 0;
+}
+
+void failure_ending(Game& g) {
+  g.press_space();
+  g.say("La tua missione è fallita.");
+  g.say("Fuggi lontano dalla Scardavilla, con la coda tra le gambe, roso dalla vergogna.");
+  g.empty_line();
+  g.say("Un mese dopo sei in coda alla segreteria dell'università statale, con una");
+  g.say("barba lunga una spanna, fatta crescere apposta per non farti riconoscere,");
+  g.say("e ti iscrivi a Lettere, dove ti laureerai al sesto anno fuori corso.");
+  g.press_space();
+  g.say("Nel frattempo ti tocca il servizio militare e, già che ci sei, fai domanda");
+  g.say("come volontario nei paracadutisti.");
+  g.empty_line();
+  g.say("La notte di Ognissanti, mentre strisci nel fango delle paludi maremmane");
+  g.say("con uno zaino di venticinque chili sulla schiena e la pioggia che ti entra");
+  g.say("fin nelle mutande, ripensi con rimorso ai tuoi compagni di corso:");
+  g.say("per colpa tua, a novembre, niente appello straordinario.");
+  g.say("A quest'ora staranno maledicendo il tuo nome davanti alla bacheca.");
+  g.empty_line();
+  g.empty_line();
+  g.say("La tua avventura termina qua.");
+  g.press_space();
+  score_report(g);
+  play_again_question(g);
+}
+
+void bind_clock(StoryBindings& b) {
+  b.timer_events[1] = sunset_clock;
+  b.timer_events[2] = romolo_arrives;
+  b.timer_events[3] = professor_rounds;
+  b.timer_events[4] = spare_timer_4;
+  b.timer_events[5] = spare_timer_5;
+  b.routines[31] = look_at_watch;
+  b.routines[59] = wait;
+}
 
 }  // namespace cunicolaria

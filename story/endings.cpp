@@ -1,12 +1,91 @@
+// How a game ends: the score, the play-again question, quitting and victory.
 #include "engine/game.h"
 #include "story/story.h"
 
 namespace cunicolaria {
 
-void score_report(Game&) {}
-void play_again_question(Game& g) { g.stop_program(); }
-void victory_ending(Game& g) { g.stop_program(); }
+namespace {
 
-void bind_endings(StoryBindings&) {}
+[[noreturn]] void goodbye(Game& g) {
+  g.empty_line();
+  g.empty_line();
+  g.say("Ciao!");
+  g.empty_line();
+  g.stop_program();
+}
+
+// Routine 108: quitting, after asking.
+void quit(Game& g) {
+  g.empty_line();
+  if (!g.ask_yes_no("Vuoi smettere di giocare")) return;
+  score_report(g);
+  goodbye(g);
+}
+
+}  // namespace
+
+void score_report(Game& g) {
+  State& s = g.state;
+  s.score = 0;
+  // The petition (object 1) and object 43 never count.
+  for (int k = 2; k <= 42; ++k) {
+    if (g.carried(k)) ++s.score;
+  }
+  s.score += 10 * s.signatures * s.signatures;
+  if (s.timer_2 > 50) s.score += 9 * s.signatures;  // Romolo has arrived
+  if (s.shown_room == 1) s.score -= 38;
+
+  g.empty_line();
+  g.screen.print("Il tuo punteggio è");
+  if (s.score < 0) g.screen.print(" ");
+  g.screen.print_number(static_cast<long>(s.score));
+  g.empty_line();
+
+  if (s.score < 350) {
+    g.say("Un disastro.");
+  } else if (s.score < 410) {
+    g.say("Un mezzo disastro.");
+  } else if (s.score < 550) {
+    g.say("Non hai combinato molto.");
+  } else if (s.score < 660) {
+    g.say("Quasi accettabile...");
+    g.say("Quasi.");
+  } else if (s.score < 900) {
+    g.say("Buonino...");
+  } else if (s.score < 1100) {
+    g.say("Buono.");
+  } else {
+    g.say("Ce l'avevi quasi fatta...");
+  }
+}
+
+void play_again_question(Game& g) {
+  g.empty_line();
+  g.empty_line();
+  if (g.ask_yes_no("Vuoi giocare ancora")) g.restart_program();
+  goodbye(g);
+}
+
+void victory_ending(Game& g) {
+  g.say("Il preside strabuzza gli occhi.");
+  g.say("<Ce l'ha fatta! Lei ci sa proprio fare: gli studenti avranno il loro appello.>");
+  g.say("Poi guarda pensoso, dalla grande finestra, i tetti della città.");
+  g.empty_line();
+  g.say("Saluti deferente e scendi giù nel piazzale.");
+  g.press_space();
+  g.say("La notizia del successo fa il giro dell'ateneo in un baleno e diventi il");
+  g.say("beniamino dei tuoi compagni. Un'assemblea generale degli studenti ti elegge");
+  g.say("Rappresentante a vita, e il Rettore in persona, con una solenne cerimonia");
+  g.say("nella cappella dell'università, ti nomina Paladino degli Studenti.");
+  g.empty_line();
+  g.say("Complimenti: qui finisce gloriosamente la tua avventura.");
+  g.empty_line();
+  g.say("Ciao.");
+  g.stop_program();
+}
+
+void bind_endings(StoryBindings& b) {
+  b.routines[108] = quit;
+}
 
 }  // namespace cunicolaria

@@ -1,8 +1,106 @@
+// Help: the command summary, its short form for VAI, and the emergency screen
+// that hides the game behind a page of statistics.
+#include <cmath>
+
 #include "engine/game.h"
 #include "story/story.h"
 
 namespace cunicolaria {
 
-void bind_help(StoryBindings&) {}
+namespace {
+
+constexpr int kRedHairedGirl = 20;
+
+void command_summary(Game& g) {
+  g.empty_line();
+  g.say("N - Nord");
+  g.say("S - Sud");
+  g.say("E - Est");
+  g.say("O - Ovest");
+  g.say("A - Alto");
+  g.say("B - Basso");
+  if (g.state.directions_only == 1) {
+    g.state.directions_only = 0;
+    g.empty_line();
+    return;
+  }
+  g.say("? - Inventario");
+  g.empty_line();
+  g.say("SALVA     Registra la situazione attuale del gioco");
+  g.say("RIPRENDI  Ricomincia il gioco dall'ultima situazione registrata");
+  g.say("BASTA     Esce dall'avventura");
+  g.empty_line();
+  g.say("Z         Emergenza! Per riprendere il gioco premere <spazio>");
+  g.empty_line();
+  g.empty_line();
+  g.say("Dammi sempre del tu (es. APRI LA PORTA).");
+  g.empty_line();
+  g.say("Se vuoi un consiglio, non giocare a pallone in cortile.");
+  g.empty_line();
+}
+
+// Routine 55.
+void help(Game& g) {
+  g.screen.clear();
+  g.empty_line();
+  g.say("- Comandi principali:");
+  command_summary(g);
+  g.press_space();
+  g.screen.clear();
+}
+
+// Routine 95: help in room 7, where the girl on the bench expects better.
+void help_in_room_7(Game& g) {
+  if (g.location(kRedHairedGirl) == -7) {
+    g.say("Ci sono occasioni in cui un uomo deve sapersela cavare da solo.");
+  } else {
+    help(g);
+  }
+}
+
+// Routine 105: VAI without a direction.
+void go_where(Game& g) {
+  g.say("Dimmi solo in che direzione. Basta l'iniziale.");
+  g.state.directions_only = 1;
+  command_summary(g);
+}
+
+// Routine 106: the emergency screen, in single precision as it always was.
+void emergency_screen(Game& g) {
+  Screen& screen = g.screen;
+  screen.clear();
+  ++g.state.timer_1;  // no time passes behind the statistics
+  screen.print("Anno");
+  screen.next_zone();
+  screen.print("Popolazione (migl.)");
+  screen.next_zone();
+  screen.print("PNL in mil. di dollari");
+  g.empty_line();
+  g.empty_line();
+  for (int year = 1971; year <= 1986; ++year) {
+    const float thousands = 2.17f * static_cast<float>(year) - 4000.0f;
+    const long population = static_cast<long>(std::nearbyint(thousands));
+    const float gnp = 7.421f * static_cast<float>(population);
+    screen.print_number(static_cast<long>(year));
+    screen.next_zone();
+    screen.print("34");
+    screen.print_number(population);
+    screen.next_zone();
+    screen.next_zone();
+    screen.print_number(gnp);
+    g.empty_line();
+  }
+  g.wait_for_space();
+  screen.clear();
+}
+
+}  // namespace
+
+void bind_help(StoryBindings& b) {
+  b.routines[55] = help;
+  b.routines[95] = help_in_room_7;
+  b.routines[105] = go_where;
+  b.routines[106] = emergency_screen;
+}
 
 }  // namespace cunicolaria
