@@ -136,7 +136,7 @@ std::string check_saved_game(std::string_view text, const Tables& tables,
   for (int k = 1; k <= object_count; ++k) {
     const long where = values[static_cast<std::size_t>(k - 1)];
     if (!valid_location(where)) {
-      return "l'oggetto " + std::to_string(k) + " ha una posizione impossibile (" +
+      return "posizione impossibile per l'oggetto " + std::to_string(k) + " (" +
              std::to_string(where) + ")";
     }
   }
@@ -155,7 +155,7 @@ void restore_game(Game& g) {
   if (file.status == FileStore::LoadStatus::missing) {
     reason = std::string(Game::save_file_name) + " non esiste";
   } else if (file.status != FileStore::LoadStatus::ok) {
-    reason = std::string(Game::save_file_name) + " non si può leggere (" + file.reason + ")";
+    reason = std::string(Game::save_file_name) + " illeggibile (" + file.reason + ")";
   } else {
     reason = check_saved_game(file.bytes, g.tables, values);
   }

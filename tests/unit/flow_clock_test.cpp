@@ -1,0 +1,64 @@
+// The watch's arithmetic, the cost of waiting, and which rooms are in the open air.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/unit/flow_test_game.h"
+
+namespace cunicolaria::flow_test {
+namespace {
+
+TEST(FlowClockTest, TheWatchShowsHalfPastSevenLessTheMinutesLeftAndTakesNoTime) {
+  TestGame t;
+  for (int left = 1; left <= 300; ++left) {
+    t.game.state.timer_1 = left;
+    const int shown = 7 * 60 + 30 - left;
+    const std::string expected = "Sono le " + std::to_string(shown / 60) + " e " +
+                                 std::to_string(shown % 60) +
+                                 " .\nIl sole tramonta alle sette e mezza...\n";
+    ASSERT_EQ(t.run(31), expected) << left;
+    ASSERT_EQ(t.game.state.timer_1, left + 1);
+  }
+}
+
+TEST(FlowClockTest, TheWatchMustBeCarriedOrLyingInTheRoom) {
+  TestGame t;
+  t.game.location(35) = 3;  // dropped in another room
+  EXPECT_EQ(t.run(31), "Non hai l'orologio!\n");
+  EXPECT_EQ(t.game.state.timer_1, 299);
+  t.game.location(35) = -11;  // fixed here is not lying here
+  EXPECT_EQ(t.run(31), "Non hai l'orologio!\n");
+  t.game.location(35) = 11;
+  EXPECT_EQ(t.run(31), "Sono le 2 e 31 .\nIl sole tramonta alle sette e mezza...\n");
+}
+
+TEST(FlowClockTest, SpendingTimeNeverStopsARunningTimer) {
+  struct {
+    int timer_1, timer_2, after_1, after_2;
+  } const cases[] = {
+      {299, 0, 294, 0}, {6, 40, 1, 35},     {5, 5, 1, 1},
+      {3, 2, 1, 1},     {1, 3500, 1, 3495}, {-4, -3, 1, -3},
+  };
+  for (const auto& c : cases) {
+    TestGame t;
+    t.game.state.timer_1 = c.timer_1;
+    t.game.state.timer_2 = c.timer_2;
+    spend_time(t.game);
+    EXPECT_EQ(t.game.state.timer_1, c.after_1) << c.timer_1;
+    EXPECT_EQ(t.game.state.timer_2, c.after_2) << c.timer_2;
+  }
+}
+
+TEST(FlowClockTest, OpenAirRooms) {
+  TestGame t;
+  std::string open_air;
+  for (int r = 0; r <= 42; ++r) {
+    t.game.state.shown_room = r;
+    outdoors_test(t.game);
+    if (t.game.state.outdoors == 1) open_air += std::to_string(r) + " ";
+  }
+  EXPECT_EQ(open_air, "0 1 2 3 5 6 7 8 9 10 11 18 21 25 ");
+}
+
+}  // namespace
+}  // namespace cunicolaria::flow_test

@@ -1,0 +1,197 @@
+// SALVA and RIPRENDI: the file format, what restores, and what is refused
+// without touching the game in progress.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/unit/flow_test_game.h"
+
+namespace cunicolaria::flow_test {
+namespace {
+
+constexpr const char* kFile = "SITUAZ.SIT";
+
+// The 59 numbers of a game saved at the first prompt, then changed here and there.
+std::vector<std::string> changed_game() {
+  std::vector<std::string> v;
+  TestGame t;
+  t.run(5);
+  const std::string& text = t.files.files.at(kFile);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find_first_of(",\r", start)) != std::string::npos;) {
+    std::string field = text.substr(start, end - start);
+    field.erase(0, field.find_first_not_of(' '));
+    field.erase(field.find_last_not_of(' ') + 1);
+    v.push_back(field);
+    start = end + (text[end] == '\r' ? 2 : 1);
+  }
+  v[0] = "-99";    // the petition out of play
+  v[8] = "0";      // the ball carried
+  v[42] = "-50";   // a fixed object in the last room a table can hold
+  v[43] = "29";    // room
+  v[44] = "250";   // timer_1
+  v[45] = "3500";  // timer_2
+  v[49] = "7";     // signatures
+  v[58] = "3";     // spare_5
+  return v;
+}
+
+std::string joined(const std::vector<std::string>& v, const std::string& separator) {
+  std::string text;
+  for (std::size_t i = 0; i < v.size(); ++i) text += (i ? separator : "") + v[i];
+  return text;
+}
+
+void expect_changed_game(const State& s) {
+  EXPECT_EQ(s.location[1], kNotInPlay);
+  EXPECT_EQ(s.location[9], kCarried);
+  EXPECT_EQ(s.location[43], -50);
+  EXPECT_EQ(s.location[2], -13);
+  EXPECT_EQ(s.room, 29);
+  EXPECT_EQ(s.timer_1, 250);
+  EXPECT_EQ(s.timer_2, 3500);
+  EXPECT_EQ(s.timer_3, 2);
+  EXPECT_EQ(s.signatures, 7);
+  EXPECT_EQ(s.spare_5, 3);
+}
+
+TEST(FlowSavedGameTest, SaveWritesTheFileAndRestoreBringsEveryValueBack) {
+  TestGame t;
+  State& s = t.game.state;
+  for (int k = 1; k <= 43; ++k) s.location[k] = (k % 3 == 0 ? -k : k % 3 == 1 ? k : 0);
+  s.location[7] = kNotInPlay;
+  int value = 1;
+  for (int* scalar : saved_scalars(s)) *scalar = value++ * 7 - 20;
+  s.room = 42;
+  s.card_shown = 1;
+  const State saved = s;
+  EXPECT_EQ(t.run(5), "");
+
+  TestGame other;
+  other.files.files = t.files.files;
+  other.game.state.card_shown = 0;
+  other.game.state.smile_toggle = 1;
+  EXPECT_EQ(other.run(6), "");
+  State expected = saved;
+  // What the file does not hold stays as it was.
+  expected.card_shown = 0;
+  expected.smile_toggle = 1;
+  expected.shown_room = other.game.state.shown_room;
+  expected.outdoors = other.game.state.outdoors;
+  EXPECT_EQ(other.game.state, expected);
+}
+
+TEST(FlowSavedGameTest, HandMadeFilesWithAnyMixOfSeparatorsRestore) {
+  const std::vector<std::string> v = changed_game();
+  std::vector<std::string> mixed;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    static const char* const separators[] = {",", " ", "\r\n", " , ", "\n", "\t", "\n\n\r\n", "  "};
+    mixed.push_back(v[i] + separators[i % 8]);
+  }
+  const std::string files[] = {
+      joined(v, ","),         joined(v, ",") + ",1,2,3\r\nanything at all",
+      joined(v, "\n") + "\n", joined(v, " \r\n") + " \r\n",
+      joined(mixed, ""),      "  " + joined(v, "  ,  "),
+  };
+  for (const std::string& file : files) {
+    TestGame t;
+    t.files.files[kFile] = file;
+    EXPECT_EQ(t.run(6), "") << file;
+    expect_changed_game(t.game.state);
+  }
+}
+
+TEST(FlowSavedGameTest, FieldsThatAreNotNumbersReadAsZeroAndLeadingZerosAreIgnored) {
+  std::vector<std::string> v = changed_game();
+  v[8] = "abc";
+  v[43] = "0029";
+  v[44] = "+250";
+  v[45] = "3500xyz";
+  TestGame t;
+  t.files.files[kFile] = joined(v, ",");
+  EXPECT_EQ(t.run(6), "");
+  expect_changed_game(t.game.state);
+}
+
+struct RefusedCase {
+  const char* what;
+  std::size_t position;  // 1-based number to replace, 0 for none
+  std::string value;
+  const char* reason;
+};
+
+TEST(FlowSavedGameTest, ARefusedFileLeavesTheGameExactlyAsItWas) {
+  const std::string prefix = "Non posso riprendere la partita: ";
+  const RefusedCase cases[] = {
+      {"room 43", 44, "43", "la stanza 43 non esiste"},
+      {"room 0", 44, "0", "la stanza 0 non esiste"},
+      {"room -5", 44, "-5", "la stanza -5 non esiste"},
+      {"location 51", 7, "51", "posizione impossibile per l'oggetto 7 (51)"},
+      {"location -51", 7, "-51", "posizione impossibile per l'oggetto 7 (-51)"},
+      {"location 99", 43, "99", "posizione impossibile per l'oggetto 43 (99)"},
+      {"location -98", 1, "-98", "posizione impossibile per l'oggetto 1 (-98)"},
+      {"value above 3500", 45, "3501", "il 45° numero (3501) è fuori dai limiti"},
+      {"value below -99", 59, "-100", "il 59° numero (-100) è fuori dai limiti"},
+      {"number too long", 3, "12345678901234567890", "il 3° numero è troppo lungo"},
+      {"long field", 50, std::string(300, '0'), "il 50° numero è troppo lungo"},
+  };
+  for (const RefusedCase& c : cases) {
+    std::vector<std::string> v = changed_game();
+    v[c.position - 1] = c.value;
+    TestGame t;
+    t.files.files[kFile] = joined(v, ",");
+    t.game.state.card_shown = 1;
+    const State before = t.game.state;
+    EXPECT_EQ(t.run(6), prefix + c.reason + ".\n") << c.what;
+    EXPECT_EQ(t.game.state, before) << c.what;
+  }
+}
+
+TEST(FlowSavedGameTest, AMissingShortOrUnreadableFileIsRefusedToo) {
+  const std::string prefix = "Non posso riprendere la partita: ";
+  std::vector<std::string> v = changed_game();
+  v.pop_back();
+  struct {
+    const char* what;
+    std::optional<std::string> file;
+    bool unreadable;
+    std::string reason;
+  } const cases[] = {
+      {"no file", std::nullopt, false, "SITUAZ.SIT non esiste"},
+      {"unreadable", "", true, "SITUAZ.SIT illeggibile (permesso negato)"},
+      {"empty", "", false, "in SITUAZ.SIT ci sono 0 numeri invece di 59"},
+      {"58 numbers", joined(v, " \r\n") + " \r\n", false,
+       "in SITUAZ.SIT ci sono 58 numeri invece di 59"},
+      {"blanks only", "  \r\n\r\n  \n", false, "in SITUAZ.SIT ci sono 0 numeri invece di 59"},
+  };
+  for (const auto& c : cases) {
+    TestGame t;
+    if (c.file) t.files.files[kFile] = *c.file;
+    t.files.unreadable = c.unreadable;
+    t.command("S");  // something to lose
+    const State before = t.game.state;
+    EXPECT_EQ(t.run(6), prefix + c.reason + ".\n") << c.what;
+    EXPECT_EQ(t.game.state, before) << c.what;
+  }
+}
+
+TEST(FlowSavedGameTest, AFailedSaveKeepsTheEarlierFileAndTheGameGoesOn) {
+  TestGame t;
+  t.run(5);
+  const std::string earlier = t.files.files.at(kFile);
+  t.command("S");
+  t.files.save_failure = "il disco è pieno";
+  const State before = t.game.state;
+  EXPECT_EQ(t.run(5), "Non posso salvare la partita: il disco è pieno.\n");
+  EXPECT_FALSE(t.ended);
+  EXPECT_EQ(t.game.state, before);
+  EXPECT_EQ(t.files.files.at(kFile), earlier);
+  t.files.save_failure.clear();
+  EXPECT_EQ(t.run(5), "");
+  EXPECT_NE(t.files.files.at(kFile), earlier);
+}
+
+}  // namespace
+}  // namespace cunicolaria::flow_test
