@@ -1,8 +1,77 @@
+// Fun and its price: throwing the football or the stone breaks something, and
+// under the staff's eyes that means a suspension; throwing things at the dean
+// means expulsion; the card players of the bar always win; the net catches nothing.
 #include "engine/game.h"
 #include "story/story.h"
 
 namespace cunicolaria {
 
-void bind_games(StoryBindings&) {}
+namespace {
+
+// Objects.
+constexpr int kFootball = 9;
+constexpr int kStone = 10;
+
+// Rooms 17 to 20, the corridors, the courtyard and the atrium the staff watch over.
+bool under_staffs_eyes(const Game& g) {
+  return g.state.room > 16 && g.state.room < 21;
+}
+
+// Routines 50 and 51: the thrown thing is gone for good; where the staff watch,
+// so is the player.
+void throw_and_break(Game& g, int object, const char* what_broke) {
+  g.say("CRASH!");
+  g.say(what_broke);
+  g.location(object) = kNotInPlay;
+  if (!under_staffs_eyes(g)) return;
+  g.say("Accorre un cortese membro del personale non docente, che ti acchiappa per");
+  g.say("un orecchio e ti trascina di peso fino al rettorato.");
+  g.say("Vieni sospeso fino alla Pentecoste dell'anno prossimo.");
+  failure_ending(g);
+}
+
+// Routine 50: throwing or playing with the football.
+void throw_football(Game& g) {
+  throw_and_break(g, kFootball, "Devi aver rotto qualcosa...");
+}
+
+// Routine 51.
+void throw_stone(Game& g) {
+  throw_and_break(g, kStone, "Devi aver fracassato qualcosa...");
+}
+
+// Routine 94: anything thrown at the dean; the thing itself stays where it was.
+[[noreturn]] void throw_at_dean(Game& g) {
+  g.say("Con un'agilità sorprendente per la sua età, il preside si tuffa sotto la");
+  g.say("scrivania e schiva il tuo goffo lancio.");
+  g.say("Senti suonare una sirena d'allarme.");
+  g.press_space();
+  g.say("Irrompono dieci guardie armate di mitra, che ti afferrano e ti trascinano via.");
+  g.say("Vieni espulso dall'università, ma soltanto dopo la rituale fustigazione");
+  g.say("in mezzo al cortile.");
+  failure_ending(g);
+}
+
+// Routine 98: a hand of cards with the idlers above the bar.
+void play_cards(Game& g) {
+  g.say("Tu e il tuo compagno venite stracciati in un lampo, tra i lazzi generali.");
+  g.say("Fortunatamente, alla Scardavilla non si gioca mai a soldi.");
+  g.say("<Alzati, va', che il posto serve a chi sa giocare>, sbuffa il tuo compagno.");
+}
+
+// Routine 90.
+void use_net(Game& g) {
+  g.say("Non riesci a prendere nulla.");
+}
+
+}  // namespace
+
+void bind_games(StoryBindings& b) {
+  b.routines[50] = throw_football;
+  b.routines[51] = throw_stone;
+  b.routines[90] = use_net;
+  b.routines[94] = throw_at_dean;
+  b.routines[98] = play_cards;
+}
 
 }  // namespace cunicolaria

@@ -1,8 +1,183 @@
+// Spending the little money the player has: the telephone token and the call to
+// Romolo, the meal ticket, the bar; and the fountains, which are free.
+#include "engine/core_commands.h"
 #include "engine/game.h"
 #include "story/story.h"
 
 namespace cunicolaria {
 
-void bind_phone_and_bar(StoryBindings&) {}
+namespace {
+
+// Objects.
+constexpr int kToken = 13;
+constexpr int kCoin = 14;
+constexpr int kMealTicket = 24;
+constexpr int kMoney = 32;
+
+// Rooms.
+constexpr int kGentlemansRoom = 25;
+
+// Turns until Romolo reaches the gate after the call.
+constexpr int kRomoloDelay = 40;
+
+// The money has no amount: it is either at hand, carried or at the player's
+// feet, or gone, and the first purchase spends all of it.
+bool money_at_hand(Game& g) {
+  const int money = g.location(kMoney);
+  return money == kCarried || money == g.state.room;
+}
+
+// The shared reply of the bar when the money is gone or left elsewhere.
+void lack_of_money(Game& g) {
+  g.say("Non hai abbastanza soldi.");
+}
+
+// Routine 23: the operator's last token, which costs the coin wherever it is.
+void get_token(Game& g) {
+  if (g.carried(kToken)) {
+    g.say("Lo hai già.");
+    return;
+  }
+  g.say("Il centralinista ti porge il gettone con un sorriso triste: <E' l'ultimo>.");
+  g.location(kCoin) = kNotInPlay;
+  g.location(kToken) = kCarried;
+}
+
+// Routine 25: the gentleman of room 25 sells meal tickets, cash only.
+void buy_meal_ticket(Game& g) {
+  if (g.carried(kMealTicket)) {
+    g.say("Lo hai già.");
+    return;
+  }
+  const int money = g.location(kMoney);
+  if (money != kCarried && money != kGentlemansRoom) {
+    g.say("<Sono desolato, davvero desolatissimo, di doverLa informare>");
+    g.say("dice il distinto signore,");
+    g.say("<che un severissimo regolamento vieta di vendere i buoni pasto a credito.>");
+    return;
+  }
+  g.location(kMoney) = kNotInPlay;
+  g.location(kMealTicket) = kCarried;
+}
+
+// Routine 26: the cashier has no tokens.
+void ask_cashier_for_token(Game& g) {
+  g.say("<Gettoni? Ah, non ne ho neanche uno, tesoro>");
+  g.say("dice la simpatica cassiera.");
+  g.say("<Prova al centralino: quelli ne hanno sempre un cassetto pieno.>");
+}
+
+// Routine 39: the bar's telephone, out of order.
+void bar_telephone(Game& g) {
+  if (!g.carried(kToken)) {
+    g.say("Serve un gettone.");
+    return;
+  }
+  g.say("Il telefono è guasto.");
+  g.say("Mi dispiace per te, parola di computer.");
+}
+
+// Routine 40: the booth's telephone; the call uses up the token and starts the
+// count of Romolo's arrival at the gate.
+void call_romolo(Game& g) {
+  if (!g.carried(kToken)) {
+    g.say("Serve un gettone.");
+    return;
+  }
+  g.location(kToken) = kNotInPlay;
+  g.state.timer_2 = kRomoloDelay;
+  g.say("Telefoni a Romolo e lo scongiuri di precipitarsi qui immediatamente.");
+  g.say("<Fra venti minuti sono in viale Istria>, ti assicura lui.");
+  g.say("Poi, prudente, ci ripensa: <Facciamo mezz'ora, va', che è più sicuro.>");
+  g.say("<Ci vediamo davanti al cancello. E tieni pronta la penna!>");
+}
+
+// Routine 41: the drinking fountain of room 11.
+void drink_at_fountain(Game& g) {
+  g.say("Ti disseti, bevendo a lunghe sorsate.");
+}
+
+// Routine 42: a long drink at the bar.
+void drink_at_bar(Game& g) {
+  if (!money_at_hand(g)) {
+    lack_of_money(g);
+    return;
+  }
+  g.say("Ti disseti, bevendo a lunghe sorsate un ottimo long drink.");
+  g.location(kMoney) = kNotInPlay;
+}
+
+// Routine 43: an ice cream at the bar.
+void buy_at_bar(Game& g) {
+  if (!money_at_hand(g)) {
+    lack_of_money(g);
+    return;
+  }
+  g.location(kMoney) = kNotInPlay;
+  g.say("Compri un gelato al pistacchio, verde come un semaforo che dà via libera,");
+  g.say("e per paura che si sciolga te lo ingurgiti avidamente");
+  g.say("in un solo, eroico boccone.");
+}
+
+// Routine 67: the ornamental fountain of room 6.
+void look_at_ornamental_fountain(Game& g) {
+  g.say("Sull'acqua stagnante galleggiano lattine vuote, e ci sono alghe dappertutto.");
+}
+
+// Routine 68.
+void drink_at_ornamental_fountain(Game& g) {
+  g.say("Mi rifiuto di farlo!");
+  look_at_ornamental_fountain(g);
+}
+
+// Routine 84.
+void nobody_has_token(Game& g) {
+  g.say("Non c'è nessuno, qui, che abbia un gettone.");
+}
+
+// Routine 86.
+void nobody_has_meal_ticket(Game& g) {
+  g.say("Non c'è nessuno, qui, che abbia un buono pasto.");
+}
+
+// Routine 85: the card players of room 28 answer with verse.
+void card_players_mock_token(Game& g) {
+  nobody_has_token(g);
+  g.say("Uno dei perdigiorno improvvisa su due piedi un poemetto di ottantaquattro");
+  g.say("endecasillabi, con ottantaquattro rime oscene sulla parola <gettone>.");
+}
+
+// Routine 87.
+void card_players_mock_meal_ticket(Game& g) {
+  nobody_has_meal_ticket(g);
+  g.say("Uno dei perdigiorno improvvisa su due piedi un poemetto di novantasei");
+  g.say("endecasillabi, con novantasei rime oscene sulla parola <pasto>.");
+}
+
+// Routine 96: counting the money is looking at everything carried.
+void count_money(Game& g) {
+  g.say("Fatti un po' i conti.");
+  inventory(g);
+}
+
+}  // namespace
+
+void bind_phone_and_bar(StoryBindings& b) {
+  b.routines[23] = get_token;
+  b.routines[25] = buy_meal_ticket;
+  b.routines[26] = ask_cashier_for_token;
+  b.routines[39] = bar_telephone;
+  b.routines[40] = call_romolo;
+  b.routines[41] = drink_at_fountain;
+  b.routines[42] = drink_at_bar;
+  b.routines[43] = buy_at_bar;
+  b.routines[67] = look_at_ornamental_fountain;
+  b.routines[68] = drink_at_ornamental_fountain;
+  b.routines[84] = nobody_has_token;
+  b.routines[85] = card_players_mock_token;
+  b.routines[86] = nobody_has_meal_ticket;
+  b.routines[87] = card_players_mock_meal_ticket;
+  b.routines[96] = count_money;
+}
 
 }  // namespace cunicolaria
