@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Replays every input that once broke a fuzz target (tests/fuzz/regressions/) and
+# every seed (tests/fuzz/corpus/) through the same harnesses: the small replay
+# programs of a normal build, or the fuzz targets themselves in a fuzz build.
+# Usage: fuzz_regressions.sh GAME   (the harnesses are found beside the game)
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+fuzz=$(cd "$here/../fuzz" && pwd)
+bin=$(dirname "$1")/tests/fuzz
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ran=0
+for target in fuzz_game fuzz_saved_game fuzz_loader; do
+  inputs=()
+  for folder in "$fuzz/regressions/$target" "$fuzz/corpus/$target"; do
+    [ -d "$folder" ] && inputs+=("$folder")
+  done
+  [ ${#inputs[@]} -gt 0 ] || continue
+  if [ -x "$bin/replay_$target" ]; then
+    "$bin/replay_$target" "${inputs[@]}" >/dev/null
+  elif [ -x "$bin/$target" ]; then
+    "$bin/$target" -runs=1 "${inputs[@]}" >/dev/null 2>&1 || "$bin/$target" "${inputs[@]}"
+  else
+    continue
+  fi
+  echo "$target: replayed"
+  ran=$((ran + 1))
+done
+if [ $ran -eq 0 ]; then
+  echo "skipped: no fuzz harness in this build"
+fi
