@@ -33,7 +33,7 @@ cmp -s played replayed || { diff played replayed >&2 || true; fail "the replayed
 [ "$status" = "$replayed_status" ] || fail "status $status played, $replayed_status replayed"
 grep -q 'Cosa devo fare ? ESAMINA' played || fail "the plain session never reached its commands"
 ! grep -q 'MAI LETTA' plain.log || fail "the log holds a line the game never read"
-grep -q $'^N\r' plain.log && fail "the log kept the CR of a CR LF line"
+! grep -q $'^N\r' plain.log || fail "the log kept the CR of a CR LF line"
 awk 'length($0) > 255 { exit 1 }' plain.log || fail "the log holds a line longer than the game reads"
 without_status=0
 "$game" --plain <typed >without || without_status=$?
@@ -66,11 +66,10 @@ game_pid=$!
 exec 3>keys
 printf '   N\nESAMINA\n' >&3
 for _ in $(seq 1 200); do
-  [ "$(cat killed.log)" = $'   N\nESAMINA' ] && break
+  [ "$(cat killed.log 2>/dev/null)" = $'   N\nESAMINA' ] && break
   sleep 0.05
 done
-kill -9 "$game_pid"
-wait "$game_pid" 2>/dev/null || true
+{ kill -9 "$game_pid" && wait "$game_pid"; } 2>/dev/null || true
 game_pid=
 exec 3>&-
 printf '   N\nESAMINA\n' | cmp -s - killed.log || fail "the killed game's log is not what it had read"
