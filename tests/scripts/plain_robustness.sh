@@ -98,11 +98,13 @@ elif long_line - ordinary > 4 * 1024:
 else:
     print(f"peak memory: {long_line} kB with the long line, {ordinary} kB without")
 
-# Random commands from the game's own words, with a little noise between them.
-words = ["N", "S", "E", "O", "A", "B", "PRENDI", "LASCIA", "ESAMINA", "PARLA", "CHIEDI",
+# Random commands from the game's own words, with a little noise between them. No
+# word begins with N, so that no answer to the play-again question ends the run:
+# every ending starts a new game, until the keyboard runs out.
+words = ["S", "E", "O", "A", "B", "PRENDI", "LASCIA", "ESAMINA", "PARLA", "CHIEDI",
          "FIRMA", "MOSTRA", "PETIZIONE", "LIBRO", "GATTO", "LANCIA", "SASSO", "USA",
          "TELEFONO", "GETTONE", "BEVI", "COMPRA", "LEGGI", "AVVISO", "INVENTARIO", "AIUTO",
-         "Z", "ASPETTA", "VAI", "IL", "L'", "SI", "NO", "'", "\"", ",", "?", "\t", "\xe8", "\0"]
+         "Z", "ASPETTA", "VAI", "IL", "L'", "SI", "'", "\"", ",", "?", "\t", "\xe8", "\0"]
 lines = []
 for _ in range(20000):
     lines.append(" ".join(rng.choice(words) for _ in range(rng.randint(0, 3))))
