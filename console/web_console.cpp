@@ -26,6 +26,10 @@ EM_JS(int, js_next_byte_of_same_press, (), {
   return Module["host"].nextByteOfSamePress();
 });
 
+EM_JS(void, js_unread_byte, (), {
+  Module["host"].unreadByte();
+});
+
 EM_JS(int, js_key_waiting, (), {
   return Module["host"].keyWaiting() ? 1 : 0;
 });
@@ -55,11 +59,11 @@ class PageKeys : public KeyBytes {
  public:
   int next_byte() override { return js_next_byte(); }
   int next_byte_of_same_press() override { return js_next_byte_of_same_press(); }
+  void unread_byte() override { js_unread_byte(); }
 };
 
-// One pause unit: twenty dotted sixty-fourth rests at 120 quarters a minute,
-// 937.5 ms; kept in half milliseconds so that every length comes out right.
-constexpr long kPauseUnitHalfMs = 1875;
+// One pause unit, as on the terminal edition.
+constexpr int kPauseUnitMs = 930;
 
 std::string csi(int count, char final_byte) {
   return "\x1b[" + std::to_string(count) + final_byte;
@@ -113,11 +117,30 @@ std::string BrowserStorage::save(const std::string& name, std::string_view bytes
 
 // --- Keys ------------------------------------------------------------------------
 
+namespace {
+bool in(char32_t c, char32_t low, char32_t high) {
+  return c >= low && c <= high;
+}
+}  // namespace
+
 bool is_line_character(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;  // control characters
-  return c < 0x250                                        // Latin-1 and Latin Extended
-         || (c >= 0x2010 && c <= 0x2027)                  // dashes, quotes, ellipsis
-         || c == 0x20AC;                                  // the euro sign
+  if (c < 0x20 || in(c, 0x7F, 0x9F)) return false;  // control characters
+  if (in(c, 0x200B, 0x200F) || in(c, 0x2028, 0x202E) || in(c, 0x2060, 0x206F) || c == 0xFEFF ||
+      in(c, 0xFFF9, 0xFFFB)) {
+    return false;  // invisible formatting
+  }
+  if (c < 0x300) return true;  // Latin letters, accented ones included
+  if (in(c, 0x300, 0x36F) || in(c, 0x1AB0, 0x1AFF) || in(c, 0x1DC0, 0x1DFF) ||
+      in(c, 0x20D0, 0x20FF) || in(c, 0xFE00, 0xFE0F) || in(c, 0xFE20, 0xFE2F)) {
+    return false;  // combining marks
+  }
+  if (in(c, 0x1100, 0x115F) || in(c, 0x2E80, 0x303E) || in(c, 0x3041, 0x33FF) ||
+      in(c, 0x3400, 0x4DBF) || in(c, 0x4E00, 0x9FFF) || in(c, 0xA000, 0xA4CF) ||
+      in(c, 0xAC00, 0xD7A3) || in(c, 0xF900, 0xFAFF) || in(c, 0xFE30, 0xFE4F) ||
+      in(c, 0xFF00, 0xFF60) || in(c, 0xFFE0, 0xFFE6) || c >= 0x1F000) {
+    return false;  // wide characters, emoji and the planes beyond
+  }
+  return true;
 }
 
 EditorKey read_editor_key(KeyBytes& bytes) {
@@ -128,22 +151,35 @@ EditorKey read_editor_key(KeyBytes& bytes) {
   switch (b) {
     case '\r':
     case '\n':
-      return {Kind::enter, byte};
+      return {Kind::enter, "\n"};
     case 0x7F:
     case 0x08:
       return {Kind::erase_last, byte};
+    case 0x15:
+      return {Kind::erase_line, byte};  // Ctrl-U
+    case 0x17:
+      return {Kind::erase_word, byte};  // Ctrl-W
     case 0x04:
       return {Kind::end_of_input, byte};
-    case ' ':
-      return {Kind::space, byte};
     case 0x1B: {
-      const int second = bytes.next_byte_of_same_press();
-      if (second < 0) return {Kind::erase_line, byte};
-      if (second != '[' && second != 'O') return {Kind::other, byte};  // Alt and a key
-      // A control sequence: parameters and intermediates, then its final byte.
-      int final_byte = bytes.next_byte_of_same_press();
-      while (final_byte >= 0 && !(final_byte >= 0x40 && final_byte <= 0x7E)) {
-        final_byte = bytes.next_byte_of_same_press();
+      const int introducer = bytes.next_byte_of_same_press();
+      if (introducer < 0) return {Kind::erase_line, byte};
+      if (introducer != '[' && introducer != 'O') {
+        bytes.unread_byte();
+        return {Kind::erase_line, byte};
+      }
+      // Parameters and intermediates, then one final byte; bounded however long.
+      int final_byte = -1;
+      for (int count = 0; count < 32; ++count) {
+        const int next = bytes.next_byte_of_same_press();
+        if (next < 0) break;
+        if (introducer == '[' && in(static_cast<char32_t>(next), 0x20, 0x3F)) continue;
+        if (in(static_cast<char32_t>(next), 0x40, 0x7E)) {
+          final_byte = next;
+        } else {
+          bytes.unread_byte();
+        }
+        break;
       }
       switch (final_byte) {
         case 'A':
@@ -151,7 +187,7 @@ EditorKey read_editor_key(KeyBytes& bytes) {
         case 'B':
           return {Kind::next, byte};
         case 'D':
-          return {Kind::erase_last, byte};
+          return {Kind::erase_last, byte};  // the left arrow
         default:
           return {Kind::other, byte};
       }
@@ -160,16 +196,22 @@ EditorKey read_editor_key(KeyBytes& bytes) {
       break;
   }
   if (b < 0x20) return {Kind::other, byte};
+  // A character in UTF-8; a sequence that breaks off, or cannot be a character,
+  // is one U+FFFD, and the byte that broke it is read again.
   std::string text = byte;
   const std::size_t length = utf8::sequence_length(static_cast<unsigned char>(b));
   for (std::size_t i = 1; i < length; ++i) {
     const int next = bytes.next_byte_of_same_press();
     if (next < 0) break;
+    if ((next & 0xC0) != 0x80) {
+      bytes.unread_byte();
+      break;
+    }
     text += static_cast<char>(next);
   }
   std::size_t pos = 0;
   const char32_t c = utf8::decode(text, pos);
-  if (pos != text.size()) return {Kind::other, utf8::repaired(text)};
+  if (pos != text.size()) return {Kind::other, "\uFFFD"};
   return {is_line_character(c) ? Kind::character : Kind::other, text};
 }
 
@@ -252,12 +294,19 @@ std::optional<std::string> WebConsole::read_line(std::size_t max_chars) {
     const EditorKey key = read_editor_key(keys);
     switch (key.kind) {
       case Kind::character:
-      case Kind::space:
+        // Further keys are ignored until the line is shortened.
         if (line.size() < max_chars) show(line + to_chars(key.text));
         break;
       case Kind::erase_last:
         if (!line.empty()) show(line.substr(0, line.size() - 1));
         break;
+      case Kind::erase_word: {
+        std::size_t count = line.size();
+        while (count > 0 && line[count - 1] == U' ') --count;
+        while (count > 0 && line[count - 1] != U' ') --count;
+        show(line.substr(0, count));
+        break;
+      }
       case Kind::erase_line:
         show(U"");
         break;
@@ -285,13 +334,11 @@ std::optional<std::string> WebConsole::read_line(std::size_t max_chars) {
         return text;
       }
       case Kind::end_of_input:
-        if (key.text.empty() || line.empty()) {
-          pending_ += "\r\n";
-          column_ = 0;
-          flush();
-          return std::nullopt;
-        }
-        break;
+        if (!key.text.empty() && !line.empty()) break;  // Ctrl-D only ends an empty line
+        pending_ += "\r\n";
+        column_ = 0;
+        flush();
+        return std::nullopt;
       case Kind::other:
         break;
     }
@@ -316,7 +363,7 @@ std::optional<std::string> WebConsole::poll_key() {
 
 void WebConsole::pause(int units) {
   flush();
-  if (units > 0) js_sleep(static_cast<int>(units * kPauseUnitHalfMs / 2));
+  if (units > 0) js_sleep(units * kPauseUnitMs);
 }
 
 }  // namespace cunicolaria

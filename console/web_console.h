@@ -22,39 +22,46 @@ class BrowserStorage : public FileStore {
   std::string save(const std::string& name, std::string_view bytes) override;
 };
 
-// The line editor's keys, decoded from the bytes a terminal sends.
+// The line editor's keys, decoded from the bytes a terminal sends; the same keys
+// as on the terminal edition.
 struct EditorKey {
   enum class Kind {
-    character,     // a printable character, in `text`
+    character,     // a character a line may hold, in `text`
     enter,         // CR or LF
     erase_last,    // Backspace (DEL or BS), Left arrow
-    erase_line,    // a lone Esc
+    erase_word,    // Ctrl-W
+    erase_line,    // a lone Esc, Ctrl-U
     previous,      // Up arrow: an earlier line
     next,          // Down arrow: a later line
-    end_of_input,  // Ctrl-D on an empty line ends the input, as on a terminal
-    space,         // the space bar (a character too, in `text`)
-    other,         // any other key or sequence; ignored by the editor
+    end_of_input,  // no more keys; Ctrl-D (ends a line only when it is empty)
+    other,         // any other key or sequence; the editor ignores it
   };
   Kind kind = Kind::other;
-  std::string text;  // the key as one UTF-8 character; for sequences, just the Esc
+  std::string text;  // the key as the game sees it: one UTF-8 character
 };
 
-// A source of key bytes: the next byte, waiting for it (-1 at end of input), and
-// the next byte of the same key press, without waiting (-1 when that press is over).
+// A source of key bytes, one key press (or paste) after another.
 class KeyBytes {
  public:
   virtual ~KeyBytes() = default;
+  // The next byte, waiting for it; -1 at end of input.
   virtual int next_byte() = 0;
+  // The next byte of the same key press, without waiting; -1 when the press is over.
   virtual int next_byte_of_same_press() = 0;
+  // Gives back the byte just read, to be read again.
+  virtual void unread_byte() = 0;
 };
 
 // Reads one key from `bytes`: a character (UTF-8), a control byte, or a whole
-// escape sequence. The Esc key alone is told from the start of a sequence by
-// the end of its press.
+// escape sequence. A lone Esc is told from the start of a sequence by the end of
+// its key press; Esc and an ordinary key is Esc, then that key.
 EditorKey read_editor_key(KeyBytes& bytes);
 
-// Whether the line editor takes `c` into a line: printable characters that take
-// one column, which covers every letter the game knows and the accented ones.
+// Whether a typed line may hold `c`: anything printable that takes one cell of
+// the terminal, which covers every letter of the game and the accented ones.
+// Control and invisible formatting characters never; combining marks, wide
+// characters and emoji neither, since the page cannot tell how many cells the
+// browser will give them.
 bool is_line_character(char32_t c);
 
 class WebConsole : public Console {

@@ -46,6 +46,7 @@ export class Host {
     this.waiter = null;
     this.loaded = null;
     this.running = true;
+    this.unwritten = 0;  // writes the terminal has not shown yet
   }
 
   // Keys as the terminal sends them: one call per key press or paste.
@@ -85,8 +86,19 @@ export class Host {
     return -1;
   }
 
+  unreadByte() {
+    if (this.current && this.position > 0) --this.position;
+  }
+
   write(bytes) {
-    this.term.write(bytes);
+    ++this.unwritten;
+    this.term.write(bytes, () => --this.unwritten);
+  }
+
+  // The program waits for a key, nothing typed is left unread and the terminal
+  // shows all that was written: what the browser tests wait for.
+  idle() {
+    return this.running && this.waiter !== null && !this.keyWaiting() && this.unwritten === 0;
   }
 
   // Returns the file's length and keeps its bytes for storageTake; -1 when there

@@ -113,4 +113,6 @@ window.cunicolariaScreenText = () => {
   return rows.join('\n');
 };
 
+window.cunicolariaIdle = () => host.idle();
+
 start();

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The web edition in a real browser: builds it with Emscripten, then plays it in
+# headless Chromium (tests/web/*.test.mjs) and reports its load time and size.
+# $1 is the terminal edition, used to carry saved games between the two.
+# Skips (exit 0, with a "skipped" line) where emcc, chromium, node or the npm
+# packages of web/ are missing.
+set -euo pipefail
+game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+
+skip() {
+  echo "skipped: $1"
+  exit 0
+}
+command -v emcc >/dev/null || skip "no emcc (apt-get install emscripten)"
+command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
+  skip "no chromium (apt-get install chromium)"
+command -v node >/dev/null || skip "no node"
+[ -e "$root/web/node_modules/@xterm/xterm/package.json" ] &&
+  [ -e "$root/web/node_modules/playwright-core/package.json" ] ||
+  skip "no npm packages in web/ (cd web && npm ci)"
+
+# The web build goes beside the terminal edition's build.
+build="$(dirname "$game")/web-edition"
+"$root/web/build.sh" "$build" >"$build.log" 2>&1 || {
+  cat "$build.log"
+  echo "web_e2e: the web edition did not build" >&2
+  exit 1
+}
+
+export CUNICOLARIA_SITE="$build/site"
+export CUNICOLARIA_GAME="$game"
+node --test --test-concurrency=1 "$root"/tests/web/*.test.mjs
+# The figures, and a size that stays under its target.
+node "$root/web/measure.mjs" --site "$build/site" --runs 3 --check-size

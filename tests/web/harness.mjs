@@ -1,0 +1,161 @@
+// What the browser tests share: the built site served on 127.0.0.1, Debian's
+// chromium driven by playwright-core, and a page object that plays the game the
+// way a player does, through the keyboard, and reads the terminal's screen.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const require = createRequire(path.join(repo, 'web/package.json'));
+const { chromium } = require('playwright-core');
+const { serveFolder, findChromium, launchOptions } = await import(
+  path.join(repo, 'web/static_server.mjs')
+);
+
+export const SITE = process.env.CUNICOLARIA_SITE ?? path.join(repo, 'build-web/site');
+// The terminal edition, for the files that go from one edition to the other.
+export const NATIVE_GAME = process.env.CUNICOLARIA_GAME ?? path.join(repo, 'build/cunicolaria');
+
+export const PROMPT = 'Cosa devo fare ? ';
+export const TITLE = 'CUNICOLARIA vers. 2.0';
+export const START_ROOM = 'Sei su un bello spiazzo con delle panchine.';
+
+// One server and one browser for a whole test file; a fresh context (and so a
+// fresh localStorage) for each test.
+export async function openBrowser() {
+  const executablePath = await findChromium();
+  if (!executablePath) throw new Error('no chromium on PATH');
+  const server = await serveFolder(SITE);
+  const browser = await chromium.launch(launchOptions(executablePath));
+  return {
+    server,
+    browser,
+    async newGame() {
+      const context = await browser.newContext({ acceptDownloads: true });
+      const page = await context.newPage();
+      const game = new GamePage(page, server.origin);
+      await game.load();
+      return game;
+    },
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+export class GamePage {
+  constructor(page, origin) {
+    this.page = page;
+    this.origin = origin;
+    this.errors = [];
+    this.foreignRequests = [];
+    page.on('pageerror', (error) => this.errors.push(error.message));
+    page.on('request', (request) => {
+      const url = request.url();
+      if (!url.startsWith(`${origin}/`) && !/^(data|blob):/.test(url)) {
+        this.foreignRequests.push(url);
+      }
+    });
+  }
+
+  async load() {
+    await this.page.goto(`${this.origin}/`);
+    await this.waitForScreen(TITLE);
+  }
+
+  async reload() {
+    await this.page.reload();
+    await this.waitForScreen(TITLE);
+  }
+
+  screen() {
+    return this.page.evaluate(() => window.cunicolariaScreenText());
+  }
+
+  rows() {
+    return this.screen().then((text) => text.split('\n'));
+  }
+
+  // Waits until the program waits for a key with all its output on the screen.
+  async idle() {
+    await this.page.waitForFunction(() => window.cunicolariaIdle(), null, { timeout: 10000 });
+  }
+
+  async waitForScreen(text, timeout = 10000) {
+    await this.page.waitForFunction(
+      (wanted) => window.cunicolariaScreenText && window.cunicolariaScreenText().includes(wanted),
+      text,
+      { timeout },
+    );
+  }
+
+  // Presses keys, named as Playwright names them ('Space', 'Enter', 'ArrowUp').
+  async press(...keys) {
+    for (const key of keys) await this.page.keyboard.press(key);
+    await this.idle();
+  }
+
+  async type(text) {
+    await this.page.keyboard.type(text);
+    await this.idle();
+  }
+
+  // The space bar, until the first prompt of the game: past the title screen and
+  // the two pages of introduction.
+  async pastIntroduction() {
+    for (let presses = 0; presses < 6; ++presses) {
+      await this.idle();
+      if ((await this.screen()).includes(PROMPT.trimEnd())) return;
+      await this.press('Space');
+    }
+    throw new Error(`no prompt after the introduction:\n${await this.screen()}`);
+  }
+
+  // Types a command and Enter; resolves to the screen once the game waits again.
+  async command(text) {
+    await this.page.keyboard.type(text);
+    await this.page.keyboard.press('Enter');
+    await this.idle();
+    return this.screen();
+  }
+
+  // The rows from the last one showing `text` to the last one written.
+  async rowsFrom(text) {
+    const rows = await this.rows();
+    while (rows.length > 0 && rows.at(-1) === '') rows.pop();
+    const at = rows.findLastIndex((row) => row.includes(text));
+    return at < 0 ? [] : rows.slice(at);
+  }
+
+  // The saved game in the page's localStorage, as bytes (null when none).
+  async storedSave() {
+    const text = await this.page.evaluate(() => window.localStorage.getItem('cunicolaria:SITUAZ.SIT'));
+    return text === null ? null : Buffer.from(text, 'latin1');
+  }
+}
+
+// Plays `lines` on the terminal edition in plain mode in a scratch folder, with
+// `save` (bytes) there as SITUAZ.SIT first; returns the screen and the file after.
+export function playNative(lines, save = null) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cunicolaria-web-'));
+  try {
+    if (save) fs.writeFileSync(path.join(folder, 'SITUAZ.SIT'), save);
+    const screen = execFileSync(NATIVE_GAME, ['--plain'], {
+      cwd: folder,
+      input: lines.map((line) => `${line}\n`).join(''),
+      encoding: 'utf8',
+    });
+    const file = path.join(folder, 'SITUAZ.SIT');
+    return { screen, save: fs.existsSync(file) ? fs.readFileSync(file) : null };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+export const haveNativeGame = () => fs.existsSync(NATIVE_GAME);
+// The key presses that pass the title screen and the introduction in plain mode.
+export const NATIVE_INTRODUCTION = [' ', ' ', ' '];

@@ -1,0 +1,91 @@
+// A small static file server on 127.0.0.1 for the browser tests and the
+// measurements: it serves one folder, optionally gzip-compressed as a web server
+// would, and keeps a record of every request and of the bytes it sent.
+import fs from 'node:fs/promises';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Starts serving `folder`; resolves to { origin, requests, bytesSent(), close() }.
+// With `gzip`, every answer to a client that accepts it is gzip-compressed.
+export async function serveFolder(folder, { gzip = false } = {}) {
+  const root = path.resolve(folder);
+  const requests = [];
+  let sent = 0;
+  const server = http.createServer(async (request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    requests.push(url.pathname);
+    const name = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
+    const file = path.join(root, path.normalize(name));
+    let body;
+    try {
+      if (!file.startsWith(root + path.sep)) throw new Error('outside the folder');
+      body = await fs.readFile(file);
+    } catch {
+      response.writeHead(404, { 'content-type': 'text/plain' });
+      response.end('not found');
+      return;
+    }
+    const headers = {
+      'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+      'cache-control': 'no-store',
+    };
+    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+      body = zlib.gzipSync(body, { level: 9 });
+      headers['content-encoding'] = 'gzip';
+    }
+    headers['content-length'] = body.length;
+    sent += body.length;
+    response.writeHead(200, headers);
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    requests,
+    bytesSent: () => sent,
+    resetCount: () => {
+      sent = 0;
+      requests.length = 0;
+    },
+    close: () =>
+      new Promise((resolve) => {
+        server.close(resolve);
+        server.closeAllConnections();
+      }),
+  };
+}
+
+// The chromium found on PATH, as the tests and measurements must use.
+export async function findChromium() {
+  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(folder, name);
+      try {
+        await fs.access(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+// Launch options for that chromium: its sandbox on, except as root, where it
+// cannot run and Playwright switches it off itself.
+export function launchOptions(executablePath) {
+  return {
+    executablePath,
+    headless: true,
+    chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
+  };
+}
