@@ -72,7 +72,8 @@ void Screen::next_zone() {
 
 void Screen::move_to_column(int column) {
   const int target = std::min(std::max(column, 1), kWidth) - 1;
-  if (target == used_) return;
+  // Only forward: a plain back-end cannot take back what it wrote.
+  if (target <= used_) return;
   console_.move_to_column(used_ + 1, target + 1);
   used_ = target;
 }
@@ -97,7 +98,9 @@ std::string Screen::read_key() {
   return *key;
 }
 
-bool Screen::key_pending() { return console_.poll_key().has_value(); }
+bool Screen::key_pending() {
+  return console_.poll_key().has_value();
+}
 
 void Screen::pause(int units) {
   console_.flush();

@@ -35,7 +35,8 @@ class Screen {
 
   // Moves to the next 14-column print zone; from column 57 on, ends the line.
   void next_zone();
-  // Puts the cursor at column `column` (1-based) of the current row.
+  // Puts the cursor at column `column` (1-based) of the current row, if it lies
+  // ahead of the cursor; the game never moves back.
   void move_to_column(int column);
   void clear();
 

@@ -99,9 +99,13 @@ bool Game::ask_yes_no(std::string_view question) {
   }
 }
 
-void Game::stop_program() { throw GameEnd{GameEnd::Kind::stop}; }
+void Game::stop_program() {
+  throw GameEnd{GameEnd::Kind::stop};
+}
 
-void Game::restart_program() { throw GameEnd{GameEnd::Kind::restart}; }
+void Game::restart_program() {
+  throw GameEnd{GameEnd::Kind::restart};
+}
 
 // --- The parser ---------------------------------------------------------------
 
@@ -122,7 +126,9 @@ int Game::find_word(std::string_view word) const {
 }
 
 namespace {
-bool is_separator(char c) { return c == ' ' || c == '\''; }
+bool is_separator(char c) {
+  return c == ' ' || c == '\'';
+}
 }  // namespace
 
 std::string_view Game::take_word() {
@@ -160,7 +166,9 @@ bool Game::read_and_run_command() {
     return true;
   }
   if (command.verb == 0) {
-    say("Non conosco il verbo '" + verb + "'.");
+    screen.print("Non conosco il verbo '");
+    screen.print(verb);
+    say("'.");
     return true;
   }
 
@@ -170,7 +178,9 @@ bool Game::read_and_run_command() {
     command.noun = find_word(command.noun_word);
   } while (command.noun >= 1 && command.noun <= 6);
   if (command.noun == 0 && !command.noun_word.empty()) {
-    say("Non conosco la parola '" + command.noun_word + "'.");
+    screen.print("Non conosco la parola '");
+    screen.print(command.noun_word);
+    say("'.");
     return true;
   }
   resolve_command();

@@ -7,7 +7,9 @@
 namespace cunicolaria {
 
 namespace {
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+bool is_line_end(char c) {
+  return c == '\r' || c == '\n';
+}
 }  // namespace
 
 void DataReader::skip_blanks() {
@@ -68,9 +70,11 @@ std::optional<long> DataReader::to_number(std::string_view item) {
 
 namespace {
 
-// A refused data text: its one-line message has been printed.
+// A refused data text, with its one-line message as the items it is printed in.
 struct LoadError {
-  std::string message;
+  LoadError(std::string message) : items{std::move(message)} {}
+  LoadError(std::vector<std::string> parts) : items(std::move(parts)) {}
+  std::vector<std::string> items;
 };
 
 class SectionReader {
@@ -80,14 +84,16 @@ class SectionReader {
   // The first item of a record, or nothing at the section's end marker.
   std::optional<std::string> record_start(std::string_view marker) {
     auto item = reader_.next_item();
-    if (!item) throw LoadError{"Errore: i dati finiscono prima di \"" + std::string(marker) + "\"."};
+    if (!item)
+      throw LoadError{"Errore: i dati finiscono prima di \"" + std::string(marker) + "\"."};
     if (*item == marker) return std::nullopt;
     return item;
   }
 
   std::string text(std::string_view marker) {
     auto item = reader_.next_item();
-    if (!item) throw LoadError{"Errore: i dati finiscono prima di \"" + std::string(marker) + "\"."};
+    if (!item)
+      throw LoadError{"Errore: i dati finiscono prima di \"" + std::string(marker) + "\"."};
     return *item;
   }
 
@@ -103,8 +109,9 @@ class SectionReader {
   DataReader& reader_;
 };
 
+// Called before a record is stored as entry count + 1.
 void check_capacity(int count, int capacity, std::string_view what) {
-  if (count > capacity) {
+  if (count >= capacity) {
     throw LoadError{"Errore: troppi elementi nella tabella " + std::string(what) + " (al massimo " +
                     std::to_string(capacity) + ")."};
   }
@@ -150,25 +157,40 @@ void Game::load_tables() {
     Tables& t = tables;
 
     while (auto word = section.record_start("FD")) {
-      check_capacity(++t.word_count, kMaxWords, "delle parole");
+      check_capacity(t.word_count, kMaxWords, "delle parole");
+      ++t.word_count;
       t.words[t.word_count] = {*word, static_cast<int>(section.number("FD"))};
     }
     while (auto description = section.record_start("FM")) {
-      check_capacity(++t.room_count, kMaxRooms, "delle stanze");
+      check_capacity(t.room_count, kMaxRooms, "delle stanze");
+      ++t.room_count;
       t.rooms[t.room_count] = {*description, section.text("FM")};
     }
     while (auto key = section.record_start("FA")) {
-      check_capacity(++t.action_count, kMaxActions, "delle azioni");
+      check_capacity(t.action_count, kMaxActions, "delle azioni");
+      ++t.action_count;
       const long value = SectionReader::as_number(*key);
       t.actions[t.action_count] = {value, static_cast<int>(section.number("FA"))};
     }
     while (auto description = section.record_start("FO")) {
-      check_capacity(++t.object_count, kMaxObjects, "degli oggetti");
+      check_capacity(t.object_count, kMaxObjects, "degli oggetti");
+      ++t.object_count;
       const auto noun = static_cast<int>(section.number("FO"));
       const auto where = static_cast<int>(section.number("FO"));
       t.objects[t.object_count] = {*description, noun, where};
     }
 
+    for (int i = 2; i <= t.word_count; ++i) {
+      if (!(t.words[i].text > t.words[i - 1].text)) {
+        throw LoadError{{"Errore: ", t.words[i].text, " <= ", t.words[i - 1].text}};
+      }
+    }
+    for (int i = 2; i <= t.action_count; ++i) {
+      if (!(t.actions[i].key > t.actions[i - 1].key)) {
+        throw LoadError{{"Errore: ", Screen::number_text(t.actions[i].key),
+                         " <= ", Screen::number_text(t.actions[i - 1].key)}};
+      }
+    }
     // Numbers that later lead into a table are checked once, here.
     for (int r = 1; r <= t.room_count; ++r) {
       if (!valid_exits(t.rooms[r].exits, t.room_count)) {
@@ -183,23 +205,14 @@ void Game::load_tables() {
       }
     }
 
-    for (int i = 2; i <= t.word_count; ++i) {
-      if (!(t.words[i].text > t.words[i - 1].text)) {
-        throw LoadError{"Errore: " + t.words[i].text + " <= " + t.words[i - 1].text};
-      }
-    }
-    for (int i = 2; i <= t.action_count; ++i) {
-      if (!(t.actions[i].key > t.actions[i - 1].key)) {
-        throw LoadError{"Errore: " + Screen::number_text(t.actions[i].key) + " <= " +
-                        Screen::number_text(t.actions[i - 1].key)};
-      }
-    }
   } catch (const LoadError& error) {
     screen.end_open_line();
-    screen.print_line(error.message);
+    for (const std::string& item : error.items) screen.print(item);
+    screen.end_line();
     throw GameEnd{GameEnd::Kind::failed};
   }
-  for (int k = 1; k <= tables.object_count; ++k) state.location[k] = tables.objects[k].initial_location;
+  for (int k = 1; k <= tables.object_count; ++k)
+    state.location[k] = tables.objects[k].initial_location;
   screen.end_line();
   screen.end_line();
 }
