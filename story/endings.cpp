@@ -68,7 +68,7 @@ void play_again_question(Game& g) {
 
 void victory_ending(Game& g) {
   g.say("Il preside strabuzza gli occhi.");
-  g.say("<Ce l'ha fatta! Lei ci sa proprio fare: gli studenti avranno il loro appello.>");
+  g.say("<Ce l'hai fatta! Ci sai proprio fare: gli studenti avranno il loro appello.>");
   g.say("Poi guarda pensoso, dalla grande finestra, i tetti della città.");
   g.empty_line();
   g.say("Saluti deferente e scendi giù nel piazzale.");
