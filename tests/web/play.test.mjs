@@ -30,8 +30,13 @@ test('the page opens on the title screen with the terminal focused', async () =>
   assert.ok(await page.getByRole('button', { name: 'Carica un salvataggio' }).isVisible());
   assert.ok(await page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)));
 
+  // 80 columns by 25 rows, the scroll bar beside the last column, not over it.
   const rows = await game.rows();
   assert.equal(rows.length, 25);
+  const box = (selector) => page.locator(selector).boundingBox();
+  const screenBox = await box('#terminal .xterm-screen');
+  const barBox = await box('#terminal .scrollbar.vertical');
+  assert.ok(barBox.x >= screenBox.x + screenBox.width, JSON.stringify({ screenBox, barBox }));
   // The banner's box starts at column 18 on row 3; the last title line at column 24.
   assert.equal(rows[2], `${' '.repeat(17)}${'%'.repeat(43)}`);
   assert.ok(rows[4].includes(TITLE));

@@ -120,6 +120,16 @@ test('the download button gives the stored file as SITUAZ.SIT', async () => {
   assert.deepEqual(fs.readFileSync(file), await game.storedSave());
   // The focus goes back to the game.
   assert.ok(await page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)));
+
+  // Whatever the bytes of a file, they come back as they went in.
+  const everyByte = Buffer.from(Array.from({ length: 512 }, (_, i) => (i * 7) % 256));
+  await uploadSave(game, scratchFile('tutti.bin', everyByte));
+  assert.deepEqual(await game.storedSave(), everyByte);
+  const [again] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Scarica il salvataggio' }).click(),
+  ]);
+  assert.deepEqual(fs.readFileSync(await again.path()), everyByte);
   await finish(game);
 });
 
