@@ -12,21 +12,12 @@
 #include "data/builtin_data.h"
 #include "engine/game.h"
 #include "story/story.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria::flow_test {
 
 // A keyboard that the test can keep typing into.
-class Keyboard : public PlainConsole::Input {
- public:
-  void type(std::string_view bytes) { pending_.append(bytes); }
-  int next_byte() override {
-    return pos_ < pending_.size() ? static_cast<unsigned char>(pending_[pos_++]) : -1;
-  }
-
- private:
-  std::string pending_;
-  std::size_t pos_ = 0;
-};
+using Keyboard = testing::TypedInput;
 
 // Files kept in memory; a save can be made to fail, a load to find the file unreadable.
 class MemoryFiles : public FileStore {
