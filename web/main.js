@@ -56,6 +56,11 @@ function start() {
       window.cunicolariaStatus = -1;
       showEnd('Il gioco si è interrotto per un errore interno.');
     },
+  }).catch(() => {
+    if (window.cunicolariaStatus !== undefined) return;
+    host.running = false;
+    window.cunicolariaStatus = -1;
+    showEnd('Non sono riuscito a caricare il gioco.');
   });
 }
 
