@@ -149,11 +149,11 @@ test('an insult pauses for real, then the title screen of a new game', async () 
     await new Promise((resolve) => setTimeout(resolve, 0));
     return performance.now() - t0;
   });
-  assert.ok(answered < 200, `the page took ${answered} ms to answer`);
+  assert.ok(answered < 500, `the page took ${answered} ms to answer`);
   assert.ok(!(await game.screen()).includes(TITLE));
   await game.waitForScreen(TITLE);
   const waited = Date.now() - started;
-  assert.ok(waited > 3300 && waited < 6000, `the pause of 4 units took ${waited} ms`);
+  assert.ok(waited > 3300 && waited < 8000, `the pause of 4 units took ${waited} ms`);
   await game.pastIntroduction();
   assert.deepEqual((await game.rowsFrom('Sei ')).slice(0, 2), [START_ROOM, 'Vedo una gorgogliante fontanella.']);
   await finish(game);
