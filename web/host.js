@@ -133,9 +133,10 @@ export class Host {
     }
   }
 
+  // The program has ended: the page says so once the terminal shows its last words.
   stopped(status) {
     this.running = false;
     this.waiter = null;
-    this.onStopped(status);
+    this.term.write('', () => this.onStopped(status));
   }
 }
