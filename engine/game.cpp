@@ -173,9 +173,10 @@ bool Game::read_and_run_command() {
   }
 
   // Direction words are never a noun: they are skipped like filler words here.
+  // The end of the line is no word, whatever the vocabulary holds.
   do {
     command.noun_word = take_word();
-    command.noun = find_word(command.noun_word);
+    command.noun = command.noun_word.empty() ? 0 : find_word(command.noun_word);
   } while (command.noun >= 1 && command.noun <= 6);
   if (command.noun == 0 && !command.noun_word.empty()) {
     screen.print("Non conosco la parola '");

@@ -1,7 +1,10 @@
 // Runs a fuzz harness on saved inputs, without the fuzzing engine: every file
 // named, and every file in every folder named, once each. This is how the test
 // suite replays the inputs that once broke the game.
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +14,19 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+// No input may take longer than this: a run that does has hung.
+constexpr unsigned kSecondsPerInput = 60;
+
+void hung(int) {
+  static const char message[] = "the input above did not finish: the harness hangs\n";
+  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, message, sizeof message - 1);
+  std::abort();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -26,6 +42,7 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(inputs.begin(), inputs.end());
+  std::signal(SIGALRM, hung);
   for (const auto& path : inputs) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -35,8 +52,10 @@ int main(int argc, char** argv) {
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
+    ::alarm(kSecondsPerInput);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
+  ::alarm(0);
   std::printf("%zu inputs replayed\n", inputs.size());
   return 0;
 }

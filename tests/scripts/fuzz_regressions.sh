@@ -21,7 +21,15 @@ for target in fuzz_game fuzz_saved_game fuzz_loader; do
   if [ -x "$bin/replay_$target" ]; then
     "$bin/replay_$target" "${inputs[@]}" >/dev/null
   elif [ -x "$bin/$target" ]; then
-    "$bin/$target" -runs=1 "${inputs[@]}" >/dev/null 2>&1 || "$bin/$target" "${inputs[@]}"
+    # The fuzz target itself: run every input once, fuzz nothing.
+    scratch=$(mktemp -d)
+    if ! "$bin/$target" -runs=0 -timeout=60 -artifact_prefix="$scratch/" "${inputs[@]}" \
+      >"$scratch/log" 2>&1; then
+      cat "$scratch/log"
+      rm -rf "$scratch"
+      exit 1
+    fi
+    rm -rf "$scratch"
   else
     continue
   fi
