@@ -7,7 +7,26 @@
 
 namespace cunicolaria {
 
-void Screen::write_chars(std::string_view text) {
+namespace {
+
+// Printable ASCII is shown as it stands, one column per byte.
+bool printable_ascii(std::string_view text) {
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b > 0x7E) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Screen::write_chars(std::string_view text, int length) {
+  if (used_ + length <= kWidth) {
+    // All of it fits on the current line.
+    console_.write(text);
+    used_ += length;
+    return;
+  }
   std::string out;
   std::size_t run_start = 0;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -26,11 +45,18 @@ void Screen::write_chars(std::string_view text) {
 }
 
 void Screen::print(std::string_view text) {
+  if (printable_ascii(text)) {
+    place(text, static_cast<int>(text.size()));
+    return;
+  }
   const std::string shown = utf8::displayable(text);
-  const auto length = static_cast<int>(utf8::length(shown));
+  place(shown, static_cast<int>(utf8::length(shown)));
+}
+
+void Screen::place(std::string_view shown, int length) {
   if (length == 0) return;
   if (used_ > 0 && used_ + length > kWidth && length <= kWidth) end_line();
-  write_chars(shown);
+  write_chars(shown, length);
 }
 
 void Screen::end_line() {

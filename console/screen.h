@@ -52,7 +52,9 @@ class Screen {
   FileStore& files() { return console_.files(); }
 
  private:
-  void write_chars(std::string_view displayable_text);
+  // Places text that is already displayable and `length` characters long.
+  void place(std::string_view shown, int length);
+  void write_chars(std::string_view shown, int length);
 
   Console& console_;
   int used_ = 0;  // characters already on the current line

@@ -68,9 +68,12 @@ void append(std::string& out, char32_t c) {
 
 std::size_t length(std::string_view text) {
   std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    decode(text, pos);
-    ++count;
+  for (std::size_t pos = 0; pos < text.size(); ++count) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+    } else {
+      decode(text, pos);
+    }
   }
   return count;
 }
@@ -91,10 +94,23 @@ std::string truncated(std::string_view text, std::size_t max_chars) {
 std::string displayable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  std::size_t shown_from = 0;  // the bytes from here on are shown as they stand
   for (std::size_t pos = 0; pos < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead >= 0x20 && lead < 0x7F) {
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
     const char32_t c = decode(text, pos);
-    append(out, is_control(c) ? kReplacement : c);
+    // A bad byte decodes alone to the replacement; a valid sequence is kept as is.
+    const bool bad = c == kReplacement && pos - start == 1;
+    if (!bad && !is_control(c)) continue;
+    out.append(text, shown_from, start - shown_from);
+    append(out, kReplacement);
+    shown_from = pos;
   }
+  out.append(text, shown_from, text.size() - shown_from);
   return out;
 }
 

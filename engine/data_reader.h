@@ -12,8 +12,8 @@ class DataReader {
  public:
   explicit DataReader(std::string_view data) : data_(data) {}
 
-  // The next item as a text; empty optional at the end of the data.
-  std::optional<std::string> next_item();
+  // The next item as a text, a view into the data; empty optional at the end.
+  std::optional<std::string_view> next_item();
   // The numeric value of an item: an optional sign, then at most nine digits.
   static std::optional<long> to_number(std::string_view item);
 

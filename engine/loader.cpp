@@ -26,7 +26,7 @@ void DataReader::skip_separator() {
   while (pos_ < data_.size() && is_line_end(data_[pos_])) ++pos_;
 }
 
-std::optional<std::string> DataReader::next_item() {
+std::optional<std::string_view> DataReader::next_item() {
   // Blank lines between records carry no item.
   while (true) {
     skip_blanks();
@@ -37,7 +37,7 @@ std::optional<std::string> DataReader::next_item() {
     break;
   }
   if (pos_ >= data_.size()) return std::nullopt;
-  std::string item;
+  std::string_view item;
   if (data_[pos_] == '"') {
     const std::size_t end = data_.find('"', pos_ + 1);
     const std::size_t stop = end == std::string_view::npos ? data_.size() : end;
@@ -49,7 +49,7 @@ std::optional<std::string> DataReader::next_item() {
     const std::size_t start = pos_;
     while (pos_ < data_.size() && data_[pos_] != ',' && !is_line_end(data_[pos_])) ++pos_;
     item = data_.substr(start, pos_ - start);
-    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
   }
   skip_separator();
   return item;
@@ -82,7 +82,7 @@ class SectionReader {
   explicit SectionReader(DataReader& reader) : reader_(reader) {}
 
   // The first item of a record, or nothing at the section's end marker.
-  std::optional<std::string> record_start(std::string_view marker) {
+  std::optional<std::string_view> record_start(std::string_view marker) {
     auto item = reader_.next_item();
     if (!item)
       throw LoadError{"Errore: i dati finiscono prima di \"" + std::string(marker) + "\"."};
@@ -90,7 +90,7 @@ class SectionReader {
     return item;
   }
 
-  std::string text(std::string_view marker) {
+  std::string_view text(std::string_view marker) {
     auto item = reader_.next_item();
     if (!item)
       throw LoadError{"Errore: i dati finiscono prima di \"" + std::string(marker) + "\"."};
@@ -99,9 +99,11 @@ class SectionReader {
 
   long number(std::string_view marker) { return as_number(text(marker)); }
 
-  static long as_number(const std::string& item) {
+  static long as_number(std::string_view item) {
     auto value = DataReader::to_number(item);
-    if (!value) throw LoadError{"Errore: numero non valido nei dati: '" + item + "'."};
+    if (!value) {
+      throw LoadError{"Errore: numero non valido nei dati: '" + std::string(item) + "'."};
+    }
     return *value;
   }
 
@@ -139,7 +141,7 @@ std::vector<std::string> Game::read_titles() const {
   DataReader reader(data);
   while (auto item = reader.next_item()) {
     if (*item == "FineTitoli") break;
-    titles.push_back(std::move(*item));
+    titles.emplace_back(*item);
   }
   return titles;
 }
@@ -159,12 +161,12 @@ void Game::load_tables() {
     while (auto word = section.record_start("FD")) {
       check_capacity(t.word_count, kMaxWords, "delle parole");
       ++t.word_count;
-      t.words[t.word_count] = {*word, static_cast<int>(section.number("FD"))};
+      t.words[t.word_count] = {std::string(*word), static_cast<int>(section.number("FD"))};
     }
     while (auto description = section.record_start("FM")) {
       check_capacity(t.room_count, kMaxRooms, "delle stanze");
       ++t.room_count;
-      t.rooms[t.room_count] = {*description, section.text("FM")};
+      t.rooms[t.room_count] = {std::string(*description), std::string(section.text("FM"))};
     }
     while (auto key = section.record_start("FA")) {
       check_capacity(t.action_count, kMaxActions, "delle azioni");
@@ -177,7 +179,7 @@ void Game::load_tables() {
       ++t.object_count;
       const auto noun = static_cast<int>(section.number("FO"));
       const auto where = static_cast<int>(section.number("FO"));
-      t.objects[t.object_count] = {*description, noun, where};
+      t.objects[t.object_count] = {std::string(*description), noun, where};
     }
 
     for (int i = 2; i <= t.word_count; ++i) {
