@@ -117,7 +117,7 @@ void editorial(Game& g) {
   g.empty_line();
   g.say("Un amico che studia in America mi ha scritto mirabilie della vita nel suo");
   g.say("campus: le feste, le squadre, i cori, le felpe con lo stemma. Alla fine mi");
-  g.say("chiedeva se anch'io mi sento parte dello spirito della mia università.");
+  g.say("chiedeva se anch'io mi sentissi parte dello spirito della mia università.");
   g.say("Non è una domanda facile, perché dubito seriamente che esista uno spirito");
   g.say("della Scardavilla. Qui gli studenti arrivano puntuali alle lezioni, spesso");
   g.say("soltanto per sentirsi dire che");
@@ -128,8 +128,8 @@ void canteen_article(Game& g) {
   g.say("IL MISTERO DELLA PASTA ALLA PIETRO E ALTRE NOVELLE");
   g.empty_line();
   g.say("La via crucis quotidiana dello studente tipo. Mezzogiorno e mezza: dopo");
-  g.say("quattro ore di lucidi e grafici, il nostro eroe sguscia fuori dal convegno");
-  g.say("sponsorizzato da una nota ditta di detersivi che si tiene in aula 2, e");
+  g.say("quattro ore di lucidi e grafici, il nostro eroe sguscia fuori dall'aula 2,");
+  g.say("dove si tiene un convegno sponsorizzato da una nota ditta di detersivi, e");
   g.say("raggiunge la mensa studenti. E' fortunato: la coda arriva soltanto fino alla");
   g.say("segreteria. Da vecchio lupo di mare qual è, si tiene alla larga da quella");
   g.say("ressa fumosa e punta dritto al buono pasto, che per i non iniziati è una");
