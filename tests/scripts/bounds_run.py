@@ -5,6 +5,9 @@ peak resident memory under the limit.
 
 Usage: bounds_run.py NAME SECONDS SCREEN LIMIT_KB GAME < keyboard
 
+Under AddressSanitizer (whose shadow memory and quarantine are no measure of the
+game) the peak is shown but not held to the limit.
+
 The peak is /usr/bin/time's (the kernel's count for the game alone) when that
 tool is there (and BOUNDS_WITHOUT_TIME is not set), otherwise the game's own
 VmHWM read from /proc while it runs.
@@ -58,13 +61,16 @@ with tempfile.NamedTemporaryFile("r") as report, open(screen, "wb") as out:
         if any("signal" in l for l in lines):
             stderr += " ".join(lines).encode()
 
-print(f"{name}: status {process.returncode}, {took:.1f} s, peak memory {peak} kB")
+with open(game, "rb") as binary:
+    sanitized = b"__asan_init" in binary.read()
+note = " (AddressSanitizer: not held to the limit)" if sanitized else ""
+print(f"{name}: status {process.returncode}, {took:.1f} s, peak memory {peak} kB{note}")
 failures = []
 if process.returncode != 0:
     failures.append(f"exit status {process.returncode}")
 if stderr:
     failures.append("stderr: " + stderr[:300].decode("utf-8", "replace"))
-if peak > limit:
+if peak > limit and not sanitized:
     failures.append(f"peak memory {peak} kB, more than {limit} kB")
 for failure in failures:
     print(f"FAIL {name}: {failure}")
