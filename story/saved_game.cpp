@@ -46,28 +46,29 @@ void save_game(Game& g) {
   }
 }
 
-// Reads the numbers of a saved game: a field ends at a comma, a blank, a tab or
-// a line end; after it, blanks and tabs are skipped and one comma or one line
-// end is taken. Blanks and empty lines before a field are skipped too.
+// Reads the numbers of a saved game: a field ends at a comma, a blank or a line
+// end (a tab belongs to the field, as any other character does); after it,
+// blanks and tabs are skipped and one comma or one line end is taken. Blanks and
+// empty lines before a field are skipped too.
 class NumberReader {
  public:
   explicit NumberReader(std::string_view text) : text_(text) {}
 
   // False at the end of the text.
   bool at_end() {
-    while (pos_ < text_.size() && (is_blank(text_[pos_]) || is_line_end(text_[pos_]))) ++pos_;
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || is_line_end(text_[pos_]))) ++pos_;
     return pos_ >= text_.size();
   }
 
   // The next field, which at_end() has just found.
   std::string_view field() {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != ',' && !is_blank(text_[pos_]) &&
+    while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != ' ' &&
            !is_line_end(text_[pos_])) {
       ++pos_;
     }
     const std::string_view taken = text_.substr(start, pos_ - start);
-    while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
     if (pos_ < text_.size() && text_[pos_] == ',') {
       ++pos_;
     } else if (pos_ < text_.size() && is_line_end(text_[pos_])) {
@@ -82,7 +83,6 @@ class NumberReader {
   }
 
  private:
-  static bool is_blank(char c) { return c == ' ' || c == '\t'; }
   static bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
   std::string_view text_;
@@ -130,8 +130,11 @@ std::string check_saved_game(std::string_view text, const Tables& tables,
     values.push_back(*value);
   }
   if (values.size() < wanted) {
-    return "in " + std::string(Game::save_file_name) + " ci sono " + std::to_string(values.size()) +
-           " numeri invece di " + std::to_string(wanted);
+    const std::string found = values.size() == 1
+                                  ? " c'è 1 numero"
+                                  : " ci sono " + std::to_string(values.size()) + " numeri";
+    return "in " + std::string(Game::save_file_name) + found + " invece di " +
+           std::to_string(wanted);
   }
   for (int k = 1; k <= object_count; ++k) {
     const long where = values[static_cast<std::size_t>(k - 1)];

@@ -87,7 +87,8 @@ TEST(FlowSavedGameTest, HandMadeFilesWithAnyMixOfSeparatorsRestore) {
   const std::vector<std::string> v = changed_game();
   std::vector<std::string> mixed;
   for (std::size_t i = 0; i < v.size(); ++i) {
-    static const char* const separators[] = {",", " ", "\r\n", " , ", "\n", "\t", "\n\n\r\n", "  "};
+    static const char* const separators[] = {",",  " ",   "\r\n",     " , ",
+                                             "\n", " \t", "\n\n\r\n", "  "};
     mixed.push_back(v[i] + separators[i % 8]);
   }
   const std::string files[] = {
@@ -109,10 +110,21 @@ TEST(FlowSavedGameTest, FieldsThatAreNotNumbersReadAsZeroAndLeadingZerosAreIgnor
   v[43] = "0029";
   v[44] = "+250";
   v[45] = "3500xyz";
+  v[46] = "2\t7";  // a tab belongs to the field: its number is the 2 before it
+  v[49] = "7\t";
   TestGame t;
   t.files.files[kFile] = joined(v, ",");
   EXPECT_EQ(t.run(6), "");
   expect_changed_game(t.game.state);
+
+  // A field that starts with a tab does not begin with a number.
+  v = changed_game();
+  v[44] = "\t250";
+  TestGame tab_first;
+  tab_first.files.files[kFile] = joined(v, ",");
+  EXPECT_EQ(tab_first.run(6), "");
+  EXPECT_EQ(tab_first.game.state.timer_1, 0);
+  EXPECT_EQ(tab_first.game.state.room, 29);
 }
 
 struct RefusedCase {
@@ -165,6 +177,10 @@ TEST(FlowSavedGameTest, AMissingShortOrUnreadableFileIsRefusedToo) {
       {"58 numbers", joined(v, " \r\n") + " \r\n", false,
        "in SITUAZ.SIT ci sono 58 numeri invece di 59"},
       {"blanks only", "  \r\n\r\n  \n", false, "in SITUAZ.SIT ci sono 0 numeri invece di 59"},
+      // Tabs do not separate numbers: each line of tabbed numbers is one field.
+      {"tabs only", joined(v, "\t") + "\r\n", false, "in SITUAZ.SIT c'è 1 numero invece di 59"},
+      {"tabs and line ends", joined(v, "\t") + "\t0\r\n" + joined(v, "\t") + "\t0\r", false,
+       "in SITUAZ.SIT ci sono 2 numeri invece di 59"},
   };
   for (const auto& c : cases) {
     TestGame t;
