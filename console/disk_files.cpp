@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace cunicolaria {
 
@@ -37,17 +37,32 @@ class Descriptor {
 // Why a file operation failed, in the game's language.
 std::string reason_for(int error) {
   switch (error) {
-    case ENOENT: return "il file non esiste";
+    case ENOENT:
+      return "il file non esiste";
     case EACCES:
-    case EPERM: return "permesso negato";
+    case EPERM:
+      return "permesso negato";
     case ENOSPC:
-    case EDQUOT: return "il disco è pieno";
-    case EROFS: return "il disco è di sola lettura";
-    case EISDIR: return "il nome è di una cartella";
-    case EIO: return "errore di lettura o scrittura sul disco";
-    case ENAMETOOLONG: return "il nome è troppo lungo";
-    default: return "errore del sistema (" + std::string(std::strerror(error)) + ")";
+    case EDQUOT:
+      return "il disco è pieno";
+    case EROFS:
+      return "il disco è di sola lettura";
+    case EISDIR:
+      return "c'è già una cartella con quel nome";
+    case EIO:
+      return "errore di lettura o scrittura sul disco";
+    case ENAMETOOLONG:
+      return "il nome è troppo lungo";
+    default:
+      return "errore del sistema (" + std::string(std::strerror(error)) + ")";
   }
+}
+
+// The process's umask, which can only be read by setting it.
+mode_t current_umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -97,11 +112,12 @@ FileStore::Loaded DiskFiles::load(const std::string& name) {
 
 std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
   struct stat info {};
-  if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "il nome è di una cartella";
+  if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return "c'è già una cartella con quel nome";
   std::string temp_name = name + ".XXXXXX";
   Descriptor fd(::mkstemp(temp_name.data()));
   if (fd.get() < 0) return reason_for(errno);
-  ::fchmod(fd.get(), 0644 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  ::fchmod(fd.get(), 0644 & ~current_umask());
   std::string failure;
   if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) failure = reason_for(errno);
   if (!fd.close() && failure.empty()) failure = reason_for(errno);

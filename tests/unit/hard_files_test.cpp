@@ -149,5 +149,23 @@ TEST(HardFilesTest, AFailedSaveInTheMiddleOfAGameSaysSoAndTheGameGoesOn) {
   EXPECT_EQ(screen_again.text.find(failed), std::string::npos);
 }
 
+TEST(HardFilesTest, AFolderNamedSituazSitIsNeitherReadNorReplaced) {
+  ScratchFolder folder;
+  fs::create_directory("SITUAZ.SIT");
+  DiskFiles disk;
+  StringInput keys("   RIPRENDI\nSALVA\n");
+  StringOutput screen;
+  PlainConsole console(keys, screen, disk);
+  ASSERT_EQ(play(console, story_bindings(), builtin_data()), 0);
+  EXPECT_NE(screen.text.find("\nNon posso riprendere la partita: SITUAZ.SIT illeggibile (è una "
+                             "cartella).\n"),
+            std::string::npos);
+  EXPECT_NE(
+      screen.text.find("\nNon posso salvare la partita: c'è già una cartella con quel nome.\n"),
+      std::string::npos);
+  EXPECT_TRUE(fs::is_directory("SITUAZ.SIT"));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"SITUAZ.SIT"});
+}
+
 }  // namespace
 }  // namespace cunicolaria
