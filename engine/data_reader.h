@@ -18,9 +18,6 @@ class DataReader {
   static std::optional<long> to_number(std::string_view item);
 
  private:
-  void skip_blanks();
-  void skip_separator();
-
   std::string_view data_;
   std::size_t pos_ = 0;
 };

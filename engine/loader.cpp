@@ -1,4 +1,5 @@
 // Loading the built-in tables and checking the order of the two searched ones.
+#include <cstring>
 #include <string>
 
 #include "engine/data_reader.h"
@@ -12,58 +13,54 @@ bool is_line_end(char c) {
 }
 }  // namespace
 
-void DataReader::skip_blanks() {
-  while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
-}
-
-void DataReader::skip_separator() {
-  skip_blanks();
-  if (pos_ >= data_.size()) return;
-  if (data_[pos_] == ',') {
-    ++pos_;
-    return;
-  }
-  while (pos_ < data_.size() && is_line_end(data_[pos_])) ++pos_;
-}
-
 std::optional<std::string_view> DataReader::next_item() {
-  // Blank lines between records carry no item.
-  while (true) {
-    skip_blanks();
-    if (pos_ < data_.size() && is_line_end(data_[pos_])) {
-      ++pos_;
-      continue;
-    }
-    break;
+  const char* const begin = data_.data();
+  const char* const end = begin + data_.size();
+  const char* p = begin + pos_;
+  // Blanks and blank lines between records carry no item.
+  while (p < end && (*p == ' ' || *p == '\t' || is_line_end(*p))) ++p;
+  if (p == end) {
+    pos_ = data_.size();
+    return std::nullopt;
   }
-  if (pos_ >= data_.size()) return std::nullopt;
   std::string_view item;
-  if (data_[pos_] == '"') {
-    const std::size_t end = data_.find('"', pos_ + 1);
-    const std::size_t stop = end == std::string_view::npos ? data_.size() : end;
-    item = data_.substr(pos_ + 1, stop - pos_ - 1);
-    pos_ = stop == data_.size() ? stop : stop + 1;
+  if (*p == '"') {
+    const char* const text = p + 1;
+    const auto* close =
+        static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(end - text)));
+    item = std::string_view(text, static_cast<std::size_t>((close ? close : end) - text));
+    p = close ? close + 1 : end;
     // Anything between the closing quote and the separator is not part of the item.
-    while (pos_ < data_.size() && data_[pos_] != ',' && !is_line_end(data_[pos_])) ++pos_;
+    while (p < end && *p != ',' && !is_line_end(*p)) ++p;
   } else {
-    const std::size_t start = pos_;
-    while (pos_ < data_.size() && data_[pos_] != ',' && !is_line_end(data_[pos_])) ++pos_;
-    item = data_.substr(start, pos_ - start);
-    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+    const char* const start = p;
+    while (p < end && *p != ',' && !is_line_end(*p)) ++p;
+    const char* last = p;
+    while (last > start && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    item = std::string_view(start, static_cast<std::size_t>(last - start));
   }
-  skip_separator();
+  // The separator: blanks, then one comma or all the line ends that follow.
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p < end && *p == ',') {
+    ++p;
+  } else {
+    while (p < end && is_line_end(*p)) ++p;
+  }
+  pos_ = static_cast<std::size_t>(p - begin);
   return item;
 }
 
 std::optional<long> DataReader::to_number(std::string_view item) {
-  std::size_t i = 0;
+  const char* p = item.data();
+  const char* const end = p + item.size();
   bool negative = false;
-  if (i < item.size() && (item[i] == '-' || item[i] == '+')) negative = item[i++] == '-';
-  if (i == item.size() || item.size() - i > 9) return std::nullopt;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  if (p == end || end - p > 9) return std::nullopt;
   long value = 0;
-  for (; i < item.size(); ++i) {
-    if (item[i] < '0' || item[i] > '9') return std::nullopt;
-    value = value * 10 + (item[i] - '0');
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    value = value * 10 + static_cast<long>(digit);
   }
   return negative ? -value : value;
 }
