@@ -90,6 +90,9 @@ void look_at_watch(Game& g) {
       --hours;
     }
   } while (m > 0);
+  // A restored clock may hold more than the afternoon's minutes: the watch has
+  // twelve hours on its face all the same.
+  while (hours < 1) hours += 12;
   g.screen.print("Sono le");
   g.screen.print_number(static_cast<long>(hours));
   g.screen.print("e");

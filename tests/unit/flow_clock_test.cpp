@@ -10,10 +10,12 @@ namespace {
 
 TEST(FlowClockTest, TheWatchShowsHalfPastSevenLessTheMinutesLeftAndTakesNoTime) {
   TestGame t;
-  for (int left = 1; left <= 300; ++left) {
+  // Up to the 3500 minutes a restored file may hold, on a twelve-hour face.
+  for (int left = 1; left <= 3500; ++left) {
     t.game.state.timer_1 = left;
-    const int shown = 7 * 60 + 30 - left;
-    const std::string expected = "Sono le " + std::to_string(shown / 60) + " e " +
+    const int shown = 7 * 60 + 30 - left + 12 * 60 * 5;  // days later, the same time
+    const int hours = (shown / 60 + 11) % 12 + 1;
+    const std::string expected = "Sono le " + std::to_string(hours) + " e " +
                                  std::to_string(shown % 60) +
                                  " .\nIl sole tramonta alle sette e mezza...\n";
     ASSERT_EQ(t.run(31), expected) << left;
