@@ -1,7 +1,7 @@
 // Wall time of the plain mode, in process: start-up to the first prompt, and the
-// long scripted session of bench/long_session.txt (four afternoons to sunset,
-// restarts included), reported per command. bench/run.sh runs this and adds
-// instruction counts and peak memory of the real program.
+// long scripted session that bench/make_session.py writes (the winning game
+// again and again through the restart), reported per command. bench/run.sh
+// runs this and adds instruction counts and peak memory of the real program.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

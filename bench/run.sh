@@ -6,10 +6,10 @@
 #
 # - start-up to the first prompt, in instructions (callgrind, up to the first line
 #   read) for the whole process and less an empty program's, and in wall time;
-# - the cost of a command over bench/long_session.txt (four afternoons to the
-#   sunset with the restarts between them, about 1,200 commands), in instructions
-#   (the session's count less a run that stops at the first prompt, divided by the
-#   commands) and in wall time;
+# - the cost of a command over a long session (bench/make_session.py: the winning
+#   game again and again through the restart, over a thousand commands), in
+#   instructions (the session's count less a run that stops at the first prompt,
+#   divided by the commands) and in wall time;
 # - peak resident memory of the whole session.
 # Instruction counts need valgrind, the peak /usr/bin/time (Debian: valgrind, time).
 set -euo pipefail
@@ -19,11 +19,11 @@ build=${BENCH_BUILD:-$root/build-bench}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCUNICOLARIA_BENCH=ON -DCUNICOLARIA_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target cunicolaria cunicolaria_bench cunicolaria_empty_main \
-  >/dev/null
+cmake --build "$build" -j"$(nproc)" \
+  --target cunicolaria cunicolaria_bench cunicolaria_empty_main bench_session >/dev/null
 game=$build/cunicolaria
 empty=$build/bench/cunicolaria_empty_main
-session=$root/bench/long_session.txt
+session=$build/bench/long_session.txt
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
