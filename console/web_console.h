@@ -7,9 +7,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "console/console.h"
+#include "console/line_editor.h"
 
 namespace cunicolaria {
 
@@ -22,51 +22,10 @@ class BrowserStorage : public FileStore {
   std::string save(const std::string& name, std::string_view bytes) override;
 };
 
-// The line editor's keys, decoded from the bytes a terminal sends; the same keys
-// as on the terminal edition.
-struct EditorKey {
-  enum class Kind {
-    character,     // a character a line may hold, in `text`
-    enter,         // CR or LF
-    erase_last,    // Backspace (DEL or BS), Left arrow
-    erase_word,    // Ctrl-W
-    erase_line,    // a lone Esc, Ctrl-U
-    previous,      // Up arrow: an earlier line
-    next,          // Down arrow: a later line
-    end_of_input,  // no more keys; Ctrl-D (ends a line only when it is empty)
-    other,         // any other key or sequence; the editor ignores it
-  };
-  Kind kind = Kind::other;
-  std::string text;  // the key as the game sees it: one UTF-8 character
-};
-
-// A source of key bytes, one key press (or paste) after another.
-class KeyBytes {
+// The console is also the line editor's screen.
+class WebConsole : public Console, private EditorScreen {
  public:
-  virtual ~KeyBytes() = default;
-  // The next byte, waiting for it; -1 at end of input.
-  virtual int next_byte() = 0;
-  // The next byte of the same key press, without waiting; -1 when the press is over.
-  virtual int next_byte_of_same_press() = 0;
-  // Gives back the byte just read, to be read again.
-  virtual void unread_byte() = 0;
-};
-
-// Reads one key from `bytes`: a character (UTF-8), a control byte, or a whole
-// escape sequence. A lone Esc is told from the start of a sequence by the end of
-// its key press; Esc and an ordinary key is Esc, then that key.
-EditorKey read_editor_key(KeyBytes& bytes);
-
-// Whether a typed line may hold `c`: anything printable that takes one cell of
-// the terminal, which covers every letter of the game and the accented ones.
-// Control and invisible formatting characters never; combining marks, wide
-// characters and emoji neither, since the page cannot tell how many cells the
-// browser will give them.
-bool is_line_character(char32_t c);
-
-class WebConsole : public Console {
- public:
-  explicit WebConsole(FileStore& files) : files_(files) {}
+  explicit WebConsole(FileStore& files);
   ~WebConsole() override;
 
   void write(std::string_view utf8) override;
@@ -79,19 +38,15 @@ class WebConsole : public Console {
   void flush() override;
   FileStore& files() override { return files_; }
 
-  // Lines kept for Up/Down; the oldest go first.
-  static constexpr std::size_t kHistoryLength = 100;
-
  private:
-  // Shows the line being edited as `to` where `from` stands now, starting at
-  // column `start` (0-based, 0..80) of the row the reading began on.
-  void redraw(const std::u32string& from, const std::u32string& to, int start);
+  // EditorScreen
+  void put(std::string_view bytes) override { pending_.append(bytes); }
+  void show() override { flush(); }
 
   FileStore& files_;
   std::string pending_;  // output not yet handed to the terminal
   int column_ = 0;       // characters on the cursor's row, 0..80
-  int cursor_row_ = 0;   // while editing: rows below the row the line began on
-  std::vector<std::string> history_;
+  LineEditor editor_;
 };
 
 }  // namespace cunicolaria
