@@ -10,9 +10,10 @@ game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 scratch=$(mktemp -d)
 disk=$scratch/disk
 mkdir "$disk"
+mounted=0
 cleanup() {
   cd /
-  if mountpoint -q "$disk" 2>/dev/null; then umount "$disk"; fi
+  if [ $mounted -eq 1 ]; then umount "$disk"; fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -21,6 +22,7 @@ if ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$disk" 2>/dev/null; then
   echo "skipped: a tmpfs cannot be mounted here"
   exit 0
 fi
+mounted=1
 cd "$disk"
 
 # The earlier saved game: the first turn of a new game.
