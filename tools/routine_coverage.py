@@ -58,16 +58,21 @@ def executed_functions():
     return counts
 
 
+def remove_counts():
+    for dirpath, _, files in os.walk(BUILD):
+        for f in files:
+            if f.endswith(".gcda"):
+                os.remove(os.path.join(dirpath, f))
+
+
 def main():
     if "--no-build" not in sys.argv:
         subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCUNICOLARIA_COVERAGE=ON",
                         "-DCMAKE_BUILD_TYPE=Debug"], check=True, stdout=subprocess.DEVNULL)
+        remove_counts()  # counts of an older build would not match the new objects
         subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2)], check=True,
                        stdout=subprocess.DEVNULL)
-        for dirpath, _, files in os.walk(BUILD):
-            for f in files:
-                if f.endswith(".gcda"):
-                    os.remove(os.path.join(dirpath, f))
+        remove_counts()  # only the transcripts count
         subprocess.run(["ctest", "--test-dir", BUILD, "-R", "^transcript/", "-j",
                         str(os.cpu_count() or 2)], stdout=subprocess.DEVNULL)
     counts = executed_functions()
