@@ -2,15 +2,11 @@
 // story of a failed mission that the sunset and a few mishaps end with.
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
 namespace {
-
-constexpr int kProfessor = 15;
-constexpr int kAssistant = 34;
-constexpr int kWatch = 35;
-constexpr int kRomolo = 36;
 
 // Timer 1: the minutes left until sunset, with what can be heard and seen meanwhile.
 void sunset_clock(Game& g) {

@@ -3,14 +3,11 @@
 // of noughts and crosses that the computer plays against itself.
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
 namespace {
-
-// Objects.
-constexpr int kDisk = 26;
-constexpr int kStudent = 30;  // the out-of-town student
 
 // Routine 47: the bag gives up its disk once, where the player stands.
 void open_bag(Game& g) {
@@ -34,11 +31,11 @@ void use_disk(Game& g) {
   g.say("Sul dischetto c'è un'avventura ambientata in un castello stregato, di tale G.B.");
   g.say("Ti metti a giocare; ti diverti molto, ma perdi un sacco di tempo.");
   for (int i = 0; i < 4; ++i) spend_time(g);
-  if (g.location(kStudent) == kNotInPlay) return;
+  if (g.location(kOutOfTownStudent) == kNotInPlay) return;
   g.say("Il fuorisede guarda interessato.");
   spend_time(g);
   g.say("Ti chiede di copiarlo e, finito, firma la petizione e se ne va salutandoti.");
-  g.location(kStudent) = kNotInPlay;
+  g.location(kOutOfTownStudent) = kNotInPlay;
   ++g.state.signatures;
 }
 
@@ -50,7 +47,7 @@ void student_ignores_petition(Game& g) {
 
 // Routine 62: the screen shows what the student is doing, or what he left on it.
 void look_at_computer(Game& g) {
-  if (g.location(kStudent) == kNotInPlay) {
+  if (g.location(kOutOfTownStudent) == kNotInPlay) {
     g.say("Lo schermo è pieno di scritte che descrivono le sale di un castello.");
   } else {
     g.say("Lo schermo è pieno di numeri e grafici.");

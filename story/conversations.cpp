@@ -4,25 +4,11 @@
 // barman's punch, the restart).
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
 namespace {
-
-// Objects.
-constexpr int kGirl = 20;
-constexpr int kChild = 22;
-constexpr int kIdentityCard = 23;
-constexpr int kCat = 33;
-constexpr int kPerfumedNote = 41;
-
-// Rooms.
-constexpr int kGateway = 2;
-constexpr int kHill = 7;
-constexpr int kCarPark = 10;
-constexpr int kClassroom = 35;
-constexpr int kRegistry = 5;
-constexpr int kChildClassroom = 37;
 
 // The cashier's answer: "bla" this many times between the first and the last.
 constexpr int kBlaCount = 200;
@@ -85,7 +71,7 @@ void caress_cat(Game& g) {
 // Routine 20: the cat will not be taken; from the car park it runs to the gateway.
 void take_cat_in_car_park(Game& g) {
   g.say("Il gatto fugge a lunghi balzi.");
-  g.location(kCat) = kGateway;
+  g.location(kCat) = kEntrance;
 }
 
 // Routine 21: and from the gateway back to the car park.

@@ -3,14 +3,11 @@
 // means expulsion; the card players of the bar always win; the net catches nothing.
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
 namespace {
-
-// Objects.
-constexpr int kFootball = 9;
-constexpr int kStone = 10;
 
 // Rooms 17 to 20, the corridors, the courtyard and the atrium the staff watch over.
 bool under_staffs_eyes(const Game& g) {

@@ -4,12 +4,11 @@
 
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
 namespace {
-
-constexpr int kRedHairedGirl = 20;
 
 void command_summary(Game& g) {
   g.empty_line();
@@ -51,7 +50,7 @@ void help(Game& g) {
 
 // Routine 95: help in room 7, where the girl on the bench expects better.
 void help_in_room_7(Game& g) {
-  if (g.location(kRedHairedGirl) == -7) {
+  if (g.location(kGirl) == -7) {
     g.say("Ci sono occasioni in cui un uomo deve sapersela cavare da solo.");
   } else {
     help(g);

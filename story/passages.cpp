@@ -2,17 +2,11 @@
 // what the player sees when he looks around the buildings.
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
 namespace {
-
-// Objects.
-constexpr int kIdentityCard = 23;
-
-// Rooms.
-constexpr int kStreet = 1;    // outside the gate, where the officer stands
-constexpr int kEntrance = 2;  // inside the gate
 
 // The two lines shared by both views of the Liberty building; the first one
 // says where it stands.

@@ -2,28 +2,11 @@
 // the dean's check in his office.
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
 namespace {
-
-// Objects.
-constexpr int kPetition = 1;
-constexpr int kManual = 16;
-constexpr int kGirl = 20;
-constexpr int kChild = 22;
-constexpr int kMealTicket = 24;
-constexpr int kPerpetualStudent = 27;
-constexpr int kOsvaldo = 28;
-constexpr int kRomolo = 36;
-constexpr int kPerfumedNote = 41;  // the last object that can be carried
-
-// Rooms.
-constexpr int kGate = 1;
-constexpr int kBenchSquare = 11;
-constexpr int kGardenPath = 21;
-constexpr int kOsvaldoRoom = 39;
-constexpr int kCorridorBelow = 33;
 
 // The number of names the dean wants, no more and no fewer.
 constexpr int kSignaturesWanted = 12;
@@ -107,7 +90,7 @@ void dean_checks_petition(Game& g) {
 
 // Routine 38: at the gate only Romolo signs; the officer never does.
 void petition_at_gate(Game& g) {
-  if (g.location(kRomolo) != -kGate) {
+  if (g.location(kRomolo) != -kStreet) {
     g.say("Il poliziotto non vuole firmare.");
     g.say("E comunque la sua firma non sarebbe valida.");
     return;
@@ -189,6 +172,7 @@ void ask_where_child_cries(Game& g) {
 // ticket in the perpetual student's garden and the manual before Osvaldo are
 // handed over at once.
 void empty_pockets(Game& g) {
+  // Objects 2 to 41: the perfumed note is the last one that can be carried.
   for (int k = kPetition + 1; k <= kPerfumedNote; ++k) {
     if (g.location(k) == kCarried) g.location(k) = g.state.room;
   }

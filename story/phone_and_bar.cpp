@@ -3,19 +3,11 @@
 #include "engine/core_commands.h"
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
 namespace {
-
-// Objects.
-constexpr int kToken = 13;
-constexpr int kCoin = 14;
-constexpr int kMealTicket = 24;
-constexpr int kMoney = 32;
-
-// Rooms.
-constexpr int kGentlemansRoom = 25;
 
 // Turns until Romolo reaches the gate after the call.
 constexpr int kRomoloDelay = 40;
