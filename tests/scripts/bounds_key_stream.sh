@@ -11,7 +11,7 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
 printf '' | bounded_run "no keys at all" 20 alone.txt "$game"
-bounded_run "100 MB of keys, never a space" 180 screen.txt "$game" < <(yes x | head -c 100M)
+bounded_run "$BOUNDS_MB MB of keys, never a space" 180 screen.txt "$game" < <(yes x | head -c "${BOUNDS_MB}M")
 
 # The keys change nothing on the screen: it is the title screen, as with no keys.
 if ! cmp -s alone.txt screen.txt; then

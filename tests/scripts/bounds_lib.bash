@@ -1,5 +1,9 @@
 # Shared by the bounds_*.sh tests.
 
+# How many megabytes each stream holds: 100, or fewer where a slow build (the
+# sanitizers) is tested for faults rather than for its figures.
+BOUNDS_MB=${CUNICOLARIA_BOUNDS_MB:-100}
+
 # The most the game may hold at once, whatever it reads.
 BOUNDS_MAX_RSS_KB=$((16 * 1024))
 

@@ -12,9 +12,9 @@ cd "$scratch"
 
 {
   printf '   '
-  head -c 100M /dev/zero | tr '\0' 'x'
+  head -c "${BOUNDS_MB}M" /dev/zero | tr '\0' 'x'
   printf '\nINVENTARIO\n'
-} | bounded_run "a 100 MB line" 120 screen.txt "$game"
+} | bounded_run "a $BOUNDS_MB MB line" 120 screen.txt "$game"
 
 echoed=$(grep -c "^Cosa devo fare ? x" screen.txt || true)
 longest=$(awk '/^Cosa devo fare \? x/ { print length($0) }' screen.txt)

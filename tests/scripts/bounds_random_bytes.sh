@@ -16,9 +16,9 @@ cd "$scratch"
 python3 -c '
 import random, sys
 r = random.Random(20260922)
-for _ in range(100):
+for _ in range(int(sys.argv[1])):
     sys.stdout.buffer.write(r.randbytes(1 << 20).translate(None, b"Nn"))
-' | bounded_run "100 MB of random bytes" 240 screen.txt "$game"
+' "$BOUNDS_MB" | bounded_run "$BOUNDS_MB MB of random bytes" 240 screen.txt "$game"
 
 python3 - screen.txt <<'PY'
 import re
