@@ -1,6 +1,7 @@
 // What the browser tests share: the built site served on 127.0.0.1, Debian's
 // chromium driven by playwright-core, and a page object that plays the game the
 // way a player does, through the keyboard, and reads the terminal's screen.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -162,3 +163,11 @@ export function playNative(lines, save = null) {
 export const haveNativeGame = () => fs.existsSync(NATIVE_GAME);
 // The key presses that pass the title screen and the introduction in plain mode.
 export const NATIVE_INTRODUCTION = [' ', ' ', ' '];
+
+// The page's own checks that hold in every test: nothing went wrong in it and
+// nothing was asked of another origin. Then the page is closed.
+export async function finish(game) {
+  assert.deepEqual(game.errors, []);
+  assert.deepEqual(game.foreignRequests, []);
+  await game.page.context().close();
+}

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { PROMPT, START_ROOM, TITLE, openBrowser } from './harness.mjs';
+import { PROMPT, START_ROOM, TITLE, finish, openBrowser } from './harness.mjs';
 
 let session;
 before(async () => {
@@ -13,13 +13,6 @@ after(async () => {
   await session?.close();
 });
 
-// The page's own checks that hold in every test: nothing went wrong in it and
-// nothing was asked of another origin.
-async function finish(game) {
-  assert.deepEqual(game.errors, []);
-  assert.deepEqual(game.foreignRequests, []);
-  await game.page.context().close();
-}
 
 test('the page opens on the title screen with the terminal focused', async () => {
   const game = await session.newGame();

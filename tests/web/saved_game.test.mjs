@@ -11,6 +11,7 @@ import {
   NATIVE_INTRODUCTION,
   PROMPT,
   START_ROOM,
+  finish,
   haveNativeGame,
   openBrowser,
   playNative,
@@ -31,11 +32,6 @@ after(async () => {
   await session?.close();
 });
 
-async function finish(game) {
-  assert.deepEqual(game.errors, []);
-  assert.deepEqual(game.foreignRequests, []);
-  await game.page.context().close();
-}
 
 function scratchFile(name, bytes) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cunicolaria-upload-'));
