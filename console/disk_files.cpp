@@ -49,7 +49,8 @@ std::string reason_for(int error) {
       return "il disco è di sola lettura";
     case EISDIR:
       return "c'è già una cartella con quel nome";
-    case EFBIG: return "il file è troppo grande";
+    case EFBIG:
+      return "il file è troppo grande";
     case EIO:
       return "errore di lettura o scrittura sul disco";
     case ENAMETOOLONG:

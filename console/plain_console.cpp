@@ -16,7 +16,9 @@ void PlainConsole::move_to_column(int from, int to) {
   if (to > from) write(std::string(static_cast<std::size_t>(to - from), ' '));
 }
 
-void PlainConsole::clear_screen() { write("\f"); }
+void PlainConsole::clear_screen() {
+  write("\f");
+}
 
 void PlainConsole::flush() {
   if (!closed_ && !out_.flush()) {
@@ -74,6 +76,8 @@ bool StdioOutput::write(std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
 }
 
-bool StdioOutput::flush() { return std::fflush(file_) == 0; }
+bool StdioOutput::flush() {
+  return std::fflush(file_) == 0;
+}
 
 }  // namespace cunicolaria

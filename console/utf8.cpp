@@ -5,9 +5,13 @@ namespace cunicolaria::utf8 {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool is_continuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
 
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+bool is_control(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
 }  // namespace
 
 std::size_t sequence_length(unsigned char lead) {
@@ -117,14 +121,22 @@ std::string displayable(std::string_view text) {
 char32_t to_upper(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 32;
   switch (c) {
-    case U'ä': return U'Ä';
-    case U'ö': return U'Ö';
-    case U'ü': return U'Ü';
-    case U'é': return U'É';
-    case U'ñ': return U'Ñ';
-    case U'å': return U'Å';
-    case U'ç': return U'Ç';
-    default: return c;
+    case U'ä':
+      return U'Ä';
+    case U'ö':
+      return U'Ö';
+    case U'ü':
+      return U'Ü';
+    case U'é':
+      return U'É';
+    case U'ñ':
+      return U'Ñ';
+    case U'å':
+      return U'Å';
+    case U'ç':
+      return U'Ç';
+    default:
+      return c;
   }
 }
 

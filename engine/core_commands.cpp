@@ -45,10 +45,14 @@ void drop(Game& g) {
 }
 
 // Routine 4.
-void look(Game& g) { g.say("Non noto nulla di particolare."); }
+void look(Game& g) {
+  g.say("Non noto nulla di particolare.");
+}
 
 // Routine 27.
-void push_or_throw(Game& g) { g.say("Insomma, che stai cercando di fare?"); }
+void push_or_throw(Game& g) {
+  g.say("Insomma, che stai cercando di fare?");
+}
 
 }  // namespace
 

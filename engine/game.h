@@ -74,7 +74,9 @@ class Game {
 
   // --- Object helpers used by the story --------------------------------------
   int& location(int object) { return state.location.at(static_cast<std::size_t>(object)); }
-  bool carried(int object) const { return state.location.at(static_cast<std::size_t>(object)) == kCarried; }
+  bool carried(int object) const {
+    return state.location.at(static_cast<std::size_t>(object)) == kCarried;
+  }
   // Present in the current room, portable or fixed.
   bool present(int object) const;
   bool accessible(int object) const { return carried(object) || present(object); }

@@ -101,9 +101,9 @@ struct State {
 // The sixteen saved scalars, in file order.
 constexpr int kSavedScalars = 16;
 inline std::array<int*, kSavedScalars> saved_scalars(State& s) {
-  return {&s.room,   &s.timer_1,        &s.timer_2,   &s.timer_3, &s.timer_4, &s.timer_5,
-          &s.signatures, &s.players_signed, &s.self_signed, &s.spare_1, &s.nina_signed,
-          &s.spare_2, &s.article, &s.spare_3, &s.spare_4, &s.spare_5};
+  return {&s.room,       &s.timer_1,        &s.timer_2,     &s.timer_3, &s.timer_4,     &s.timer_5,
+          &s.signatures, &s.players_signed, &s.self_signed, &s.spare_1, &s.nina_signed, &s.spare_2,
+          &s.article,    &s.spare_3,        &s.spare_4,     &s.spare_5};
 }
 
 }  // namespace cunicolaria

@@ -10,23 +10,23 @@ namespace cunicolaria {
 const StoryBindings& story_bindings();
 
 // Each story file binds the routines it owns.
-void bind_introduction(StoryBindings& b);    // story/introduction.cpp
-void bind_saved_game(StoryBindings& b);      // story/saved_game.cpp
-void bind_clock(StoryBindings& b);           // story/clock.cpp
-void bind_endings(StoryBindings& b);         // story/endings.cpp
-void bind_help(StoryBindings& b);            // story/help.cpp
-void bind_petition(StoryBindings& b);        // story/petition.cpp
-void bind_conversations(StoryBindings& b);   // story/conversations.cpp
-void bind_passages(StoryBindings& b);        // story/passages.cpp
-void bind_phone_and_bar(StoryBindings& b);   // story/phone_and_bar.cpp
-void bind_computer_room(StoryBindings& b);   // story/computer_room.cpp
-void bind_readables(StoryBindings& b);       // story/readables.cpp
-void bind_games(StoryBindings& b);           // story/games.cpp
+void bind_introduction(StoryBindings& b);   // story/introduction.cpp
+void bind_saved_game(StoryBindings& b);     // story/saved_game.cpp
+void bind_clock(StoryBindings& b);          // story/clock.cpp
+void bind_endings(StoryBindings& b);        // story/endings.cpp
+void bind_help(StoryBindings& b);           // story/help.cpp
+void bind_petition(StoryBindings& b);       // story/petition.cpp
+void bind_conversations(StoryBindings& b);  // story/conversations.cpp
+void bind_passages(StoryBindings& b);       // story/passages.cpp
+void bind_phone_and_bar(StoryBindings& b);  // story/phone_and_bar.cpp
+void bind_computer_room(StoryBindings& b);  // story/computer_room.cpp
+void bind_readables(StoryBindings& b);      // story/readables.cpp
+void bind_games(StoryBindings& b);          // story/games.cpp
 
 // --- Shared operations -------------------------------------------------------
 // story/clock.cpp
-void spend_time(Game& g);              // five more minutes
-void outdoors_test(Game& g);           // sets `outdoors` from `shown_room`
+void spend_time(Game& g);                   // five more minutes
+void outdoors_test(Game& g);                // sets `outdoors` from `shown_room`
 [[noreturn]] void failure_ending(Game& g);  // the closing story of a failed mission
 
 // story/endings.cpp

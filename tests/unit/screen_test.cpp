@@ -46,7 +46,7 @@ TEST(ScreenTest, ColumnsCountCharactersNotBytes) {
   PlainScreen p;
   p.screen.print("è");
   EXPECT_EQ(p.screen.column(), 2);
-  p.screen.print(std::string(79, 'a'));  // exactly fills the line
+  p.screen.print(std::string(79, 'a'));               // exactly fills the line
   EXPECT_EQ(p.out.text, "è" + std::string(79, 'a'));  // no wrap: 80 characters
 }
 
@@ -65,7 +65,9 @@ TEST(ScreenTest, PrintZones) {
 TEST(ScreenTest, ControlCharactersAreNeverSentToTheScreen) {
   PlainScreen p;
   p.screen.print("a\x1b[2Jb\tc");
-  EXPECT_EQ(p.out.text, "a\xEF\xBF\xBD[2Jb\xEF\xBF\xBD" "c");
+  EXPECT_EQ(p.out.text,
+            "a\xEF\xBF\xBD[2Jb\xEF\xBF\xBD"
+            "c");
 }
 
 }  // namespace
