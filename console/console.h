@@ -19,14 +19,18 @@ class FileStore {
   enum class LoadStatus { ok, missing, unreadable };
   struct Loaded {
     LoadStatus status = LoadStatus::missing;
-    std::string bytes;   // the content, when ok
-    std::string reason;  // a short explanation, when not ok
+    std::string bytes;  // the content, when ok
+    // When not ok: a short Italian phrase, complete by itself, that follows
+    // "Non posso riprendere la partita: " on the screen (no final full stop, at
+    // most 45 characters, so the whole line keeps within 79 columns).
+    std::string reason;
   };
 
   virtual ~FileStore() = default;
   virtual Loaded load(const std::string& name) = 0;
   // Replaces the file with `bytes` as a whole, or leaves any earlier file untouched.
-  // Returns an empty string on success, otherwise a short reason.
+  // Returns an empty string on success, otherwise a short reason that follows
+  // "Non posso salvare la partita: " (the same rules as a load's reason).
   virtual std::string save(const std::string& name, std::string_view bytes) = 0;
 };
 

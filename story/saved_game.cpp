@@ -112,6 +112,8 @@ bool valid_location(long where) {
   return (where >= -50 && where <= 50) || where == kNotInPlay;
 }
 
+}  // namespace
+
 // Reads and checks a whole saved game. On success fills `values` with the
 // object locations and then the sixteen saved values; otherwise returns why not.
 std::string check_saved_game(std::string_view text, const Tables& tables,
@@ -149,6 +151,13 @@ std::string check_saved_game(std::string_view text, const Tables& tables,
   }
   return {};
 }
+
+std::string saved_game_problem(std::string_view bytes, const Tables& tables) {
+  std::vector<long> values;
+  return check_saved_game(bytes, tables, values);
+}
+
+namespace {
 
 // Routine 6.
 void restore_game(Game& g) {
