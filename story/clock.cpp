@@ -126,7 +126,7 @@ void failure_ending(Game& g) {
   g.say("La tua missione è fallita.");
   g.say("Fuggi lontano dalla Scardavilla, con la coda tra le gambe, roso dalla vergogna.");
   g.empty_line();
-  g.say("Un mese dopo sei in coda alla segreteria dell'università statale, con una");
+  g.say("Un mese dopo sei in fila alla segreteria dell'università statale, con una");
   g.say("barba lunga una spanna, fatta crescere apposta per non farti riconoscere,");
   g.say("e ti iscrivi a Lettere, dove ti laureerai al sesto anno fuori corso.");
   g.press_space();

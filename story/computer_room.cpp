@@ -34,7 +34,7 @@ void use_disk(Game& g) {
   if (g.location(kOutOfTownStudent) == kNotInPlay) return;
   g.say("Il fuorisede guarda interessato.");
   spend_time(g);
-  g.say("Ti chiede di copiarlo e, finito, firma la petizione e se ne va salutandoti.");
+  g.say("Ti chiede se può copiarlo; poi firma la petizione e se ne va salutandoti.");
   g.location(kOutOfTownStudent) = kNotInPlay;
   ++g.state.signatures;
 }

@@ -82,7 +82,7 @@ void take_cat_at_gateway(Game& g) {
 
 // Routine 24: the distinguished gentleman in the small room.
 void talk_to_gentleman(Game& g) {
-  g.say("<In che cosa potrei mai esserle della benché minima utilità?>,");
+  g.say("<In che cosa potrei mai esserLe della benché minima utilità?>,");
   g.say("ti chiede il signore distinto con tono cortese.");
 }
 
@@ -100,7 +100,7 @@ void kiss_nina(Game& g) {
 // Routine 58: the card players, beyond conversation.
 void talk_to_card_players(Game& g) {
   g.say("I quattro non sono in grado di risponderti: il gioco d'azzardo, il fumo");
-  g.say("e mille altri vizi li hanno ridotti a non saper più reggere un discorso");
+  g.say("e mille altri vizi li hanno ridotti a non saper più mettere insieme un discorso");
   g.say("di senso compiuto. Biascicano frasi smozzicate, borbottano, gorgogliano.");
   g.say("A un tratto uno di loro, tra una mano e l'altra, attacca una canzonaccia");
   g.say("da osteria, e gli altri gli vanno dietro stonando a squarciagola.");
@@ -117,7 +117,7 @@ void talk_to_nina(Game& g) {
 // Routine 64: the switchboard operator, who remembers better days.
 void talk_to_operator(Game& g) {
   g.say("Il centralinista attacca un'accorata apologia dei bei tempi andati, quando");
-  g.say("sì che si studiava, e tu resti intrappolato a chiacchierare per un bel po'.");
+  g.say("si studiava sul serio, e tu resti intrappolato a chiacchierare per un bel po'.");
   spend_time(g);
 }
 
@@ -139,7 +139,7 @@ void kiss_anything(Game& g) {
 // Routine 72: PARLA BIDELLO before the member of staff.
 void talk_to_janitor(Game& g) {
   g.say("<Bidello a chi? Io non sono un bidello>, s'inalbera il cortese signore.");
-  g.say("<Sono un membro del personale non docente, prego!>");
+  g.say("<Sono un membro del personale non docente, se permette!>.");
 }
 
 // Routine 79: PARLA on its own.
@@ -167,7 +167,7 @@ void talk_to_barman(Game& g) {
 // Routine 83: the cat, a perfect gentleman.
 void talk_to_cat(Game& g) {
   g.say("Il gatto ti squadra, si liscia i baffi e ti risponde con squisita cortesia:");
-  g.say("<Mi perdoni, ma come lei ben sa, io non parlo. Una conversazione con me");
+  g.say("<Mi perdoni, ma, come lei ben sa, io non parlo. Una conversazione con me");
   g.say("la annoierebbe oltre ogni misura, e non vorrei mai farle perdere del");
   g.say("tempo prezioso>.");
 }

@@ -68,12 +68,12 @@ void play_again_question(Game& g) {
 
 void victory_ending(Game& g) {
   g.say("Il preside strabuzza gli occhi.");
-  g.say("<Ce l'hai fatta! Ci sai proprio fare: gli studenti avranno il loro appello.>");
+  g.say("<Ce l'hai fatta! Ci sai proprio fare: gli studenti avranno il loro appello>.");
   g.say("Poi guarda pensoso, dalla grande finestra, i tetti della città.");
   g.empty_line();
   g.say("Saluti deferente e scendi giù nel piazzale.");
   g.press_space();
-  g.say("La notizia del successo fa il giro dell'ateneo in un baleno e diventi il");
+  g.say("La notizia del successo fa il giro dell'ateneo in un baleno, e diventi il");
   g.say("beniamino dei tuoi compagni. Un'assemblea generale degli studenti ti elegge");
   g.say("Rappresentante a vita, e il Rettore in persona, con una solenne cerimonia");
   g.say("nella cappella dell'università, ti nomina Paladino degli Studenti.");

@@ -51,7 +51,7 @@ void throw_stone(Game& g) {
 
 // Routine 98: a hand of cards with the idlers above the bar.
 void play_cards(Game& g) {
-  g.say("Tu e il tuo compagno venite stracciati in un lampo, tra i lazzi generali.");
+  g.say("Tu e il tuo compagno venite stracciati in un lampo, tra l'ilarità generale.");
   g.say("Fortunatamente, alla Scardavilla non si gioca mai a soldi.");
   g.say("<Alzati, va', che il posto serve a chi sa giocare>, sbuffa il tuo compagno.");
 }

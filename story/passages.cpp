@@ -12,7 +12,7 @@ namespace {
 // says where it stands.
 void building_lines(Game& g, const char* first_line) {
   g.say(first_line);
-  g.say("Ospita gli uffici del Magnifico Rettore e quelli del Preside: i due non");
+  g.say("Ospita gli uffici del Magnifico Rettore e quelli del preside: i due non");
   g.say("s'incontrano mai, per fortuna, perché ai loro uffici si entra da porte diverse.");
 }
 
@@ -58,12 +58,12 @@ void works_in_progress(Game& g) {
 
 // Routine 91: the view from the hill.
 void view_from_hill(Game& g) {
-  building_lines(g, "A nord del giardino sorge un maestoso palazzo in stile Liberty.");
+  building_lines(g, "A nord del giardino sorge un'elegante palazzina in stile Liberty.");
 }
 
 // Routine 92: the view from the car park, with the tablet on the building.
 void view_from_car_park(Game& g) {
-  building_lines(g, "A ovest del parcheggio sorge un maestoso palazzo in stile Liberty.");
+  building_lines(g, "A ovest del parcheggio sorge un'elegante palazzina in stile Liberty.");
   g.say("Sulla facciata spicca una grande lapide di marmo, con su inciso:");
   g.empty_line();
   g.say("QVI STVDENS INTRAT DOCTOR EXIBIT");

@@ -30,7 +30,7 @@ void girl_smiles(Game& g) {
 
 // Routine 16: consoling the crying child earns her name.
 void console_child(Game& g) {
-  g.say("È una matricola ingenua, ancora spaesata tra viali, aule e sportelli chiusi.");
+  g.say("E' una matricola ingenua, ancora spaesata tra viali, aule e sportelli chiusi.");
   g.say("Poverina, presto si abituerà anche lei alla dura vita della Scardavilla.");
   g.say("La consoli come puoi; lei firma la petizione e se ne va fischiettando.");
   g.location(kChild) = kNotInPlay;
@@ -120,7 +120,7 @@ void perpetual_student_asked(Game& g) {
     return;
   }
   g.say("<Finalmente un'iniziativa seria! Qua la penna, che firmo subito>, esulta.");
-  g.say("Il fuoricorso scarabocchia la sua firma sulla petizione e se ne va.");
+  g.say("Il fuoricorso scarabocchia la firma sulla petizione e, andandosene, si volta:");
   g.say("<Se l'appello ce lo danno davvero, mi tocca mettermi a studiare già da");
   g.say("oggi pomeriggio>, ti spiega strizzando l'occhio.");
   ++g.state.signatures;

@@ -73,7 +73,7 @@ void read_canteen_hours(Game& g) {
 
 // Routine 57: the decree the card players of room 28 play beneath.
 void read_rectors_decree(Game& g) {
-  g.say("E' un decreto ufficiale in latino gotico, completo di sigillo. Dice:");
+  g.say("E' un decreto ufficiale in caratteri gotici, completo di sigillo. Dice:");
   g.empty_line();
   g.say("SIA NOTO A TVTTI ET A CIASCVNO CHE IN QVESTO LOCO,");
   g.say("COME IN OGNI ALTRO LOCO DE LA VNIVERSITADE, E' FATTO SEVERO DIVIETO");
@@ -106,7 +106,7 @@ void read_exam_notice(Game& g) {
 void look_at_magazine(Game& g) {
   g.say("E' un vecchio numero, ingiallito, con i bordi rosicchiati dai topi.");
   g.say("Contiene un editoriale, un articolo satirico sulla mensa, una petizione per");
-  g.say("la casa dello studente fuorisede, un'intervista a un cantante, il resoconto");
+  g.say("la casa dei fuorisede, un'intervista a un cantante, il resoconto");
   g.say("del primo torneo di tresette di THE SCARDAVILLA");
   g.say("e varie altre cosette.");
 }
@@ -117,7 +117,7 @@ void editorial(Game& g) {
   g.empty_line();
   g.say("Un amico che studia in America mi ha scritto mirabilie della vita nel suo");
   g.say("campus: le feste, le squadre, i cori, le felpe con lo stemma. Alla fine mi");
-  g.say("chiedeva se anch'io mi sentissi parte dello spirito della mia università.");
+  g.say("chiedeva se anch'io mi riconoscessi nello spirito della mia università.");
   g.say("Non è una domanda facile, perché dubito seriamente che esista uno spirito");
   g.say("della Scardavilla. Qui gli studenti arrivano puntuali alle lezioni, spesso");
   g.say("soltanto per sentirsi dire che");
@@ -131,7 +131,7 @@ void canteen_article(Game& g) {
   g.say("quattro ore di lucidi e grafici, il nostro eroe sguscia fuori dall'aula 2,");
   g.say("dove si tiene un convegno sponsorizzato da una nota ditta di detersivi, e");
   g.say("raggiunge la mensa studenti. E' fortunato: la coda arriva soltanto fino alla");
-  g.say("segreteria. Da vecchio lupo di mare qual è, si tiene alla larga da quella");
+  g.say("segreteria. Da vecchia volpe qual è, si tiene alla larga da quella");
   g.say("ressa fumosa e punta dritto al buono pasto, che per i non iniziati è una");
   g.say("specie di titolo di credito: un pezzetto di carta che, in teoria, dà diritto");
   g.say("a un pasto caldo e, in pratica, a una lunga serie di");

@@ -108,7 +108,7 @@ TEST(FlowEndingsTest, VictoryTellsTheStoryAndStopsWithoutAScore) {
   const std::string text = t.take_output();
   const std::string opening = "Il preside strabuzza gli occhi.\n<";
   EXPECT_EQ(text.rfind(opening, 0), 0u) << text;
-  EXPECT_NE(text.find(">\n"), std::string::npos);
+  EXPECT_NE(text.find(">.\n"), std::string::npos);
   EXPECT_NE(text.find("\n\nSaluti deferente e scendi giù nel piazzale.\n\n"
                       "- Premi <spazio> per continuare -\n\n"),
             std::string::npos);
