@@ -56,7 +56,7 @@ void buy_meal_ticket(Game& g) {
 void ask_cashier_for_token(Game& g) {
   g.say("<Gettoni? Ah, non ne ho neanche uno, tesoro>");
   g.say("dice la simpatica cassiera.");
-  g.say("<Prova al centralino: quelli ne hanno sempre un cassetto pieno.>");
+  g.say("<Prova al centralino: quelli ne hanno sempre un cassetto pieno>.");
 }
 
 // Routine 39: the bar's telephone, out of order.
@@ -80,8 +80,8 @@ void call_romolo(Game& g) {
   g.state.timer_2 = kRomoloDelay;
   g.say("Telefoni a Romolo e lo scongiuri di precipitarsi qui immediatamente.");
   g.say("<Fra venti minuti sono in viale Istria>, ti assicura lui.");
-  g.say("Poi, prudente, ci ripensa: <Facciamo mezz'ora, va', che è più sicuro.>");
-  g.say("<Ci vediamo davanti al cancello. E tieni pronta la penna!>");
+  g.say("Poi, prudente, ci ripensa: <Facciamo mezz'ora, va', che è più sicuro>.");
+  g.say("<Ci vediamo davanti al cancello. E tieni pronta la penna!>.");
 }
 
 // Routine 41: the drinking fountain of room 11.
@@ -107,8 +107,8 @@ void buy_at_bar(Game& g) {
   }
   g.location(kMoney) = kNotInPlay;
   g.say("Compri un gelato al pistacchio, verde come un semaforo che dà via libera,");
-  g.say("e per paura che si sciolga te lo ingurgiti avidamente");
-  g.say("in un solo, eroico boccone.");
+  g.say("e, per paura che si sciolga,");
+  g.say("te lo trangugi in un solo, eroico boccone.");
 }
 
 // Routine 67: the ornamental fountain of room 6.
