@@ -201,6 +201,20 @@ TEST(HardFilesTest, SavingKeepsTheFilesPermissionsAndRefusesAProtectedFile) {
   }
 }
 
+TEST(HardFilesTest, SalvaOnAProtectedFileSaysSoAndLeavesItAlone) {
+  ScratchFolder folder;
+  DiskFiles disk;
+  ASSERT_EQ(disk.save("SITUAZ.SIT", "earlier"), "");
+  ASSERT_EQ(::chmod("SITUAZ.SIT", 0400), 0);
+  StringInput keys("   SALVA\n");
+  StringOutput screen;
+  PlainConsole console(keys, screen, disk);
+  ASSERT_EQ(play(console, story_bindings(), builtin_data()), 0);
+  EXPECT_NE(screen.text.find("\nNon posso salvare la partita: il file è protetto in scrittura.\n"),
+            std::string::npos);
+  EXPECT_EQ(contents("SITUAZ.SIT"), "earlier");
+}
+
 TEST(HardFilesTest, ANewFileTakesTheUsualPermissions) {
   ScratchFolder folder;
   const mode_t mask = ::umask(027);
