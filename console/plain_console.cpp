@@ -74,19 +74,19 @@ int StdioInput::next_byte() {
   return c == EOF ? -1 : c;
 }
 
-bool StdioOutput::failed() {
+bool StdioOutput::note_failure() {
   error_ = errno != 0 ? errno : EIO;
   return false;
 }
 
 bool StdioOutput::write(std::string_view bytes) {
   errno = 0;
-  return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() || failed();
+  return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() || note_failure();
 }
 
 bool StdioOutput::flush() {
   errno = 0;
-  return std::fflush(file_) == 0 || failed();
+  return std::fflush(file_) == 0 || note_failure();
 }
 
 }  // namespace cunicolaria

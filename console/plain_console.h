@@ -76,7 +76,7 @@ class StdioOutput : public PlainConsole::Output {
   int error() const override { return error_; }
 
  private:
-  bool failed();
+  bool note_failure();  // keeps errno, returns false
 
   std::FILE* file_;
   int error_ = 0;

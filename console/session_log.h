@@ -28,7 +28,7 @@ class LogFile : public PlainConsole::Output {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   explicit LogFile(std::FILE* file) : file_(file) {}
-  bool failed();
+  bool note_failure();  // keeps errno, returns false
 
   std::unique_ptr<std::FILE, Closer> file_;
   int error_ = 0;
