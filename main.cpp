@@ -1,6 +1,7 @@
 // Options, the choice of back-end, and one session of the game.
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "uso: cunicolaria [--plain] [--log FILE] [--help] [--version]\n";
+constexpr const char* kUsage = "Uso: cunicolaria [--plain] [--log FILE] [--help] [--version]\n";
 
 void print_help() {
   std::printf(
@@ -29,27 +30,34 @@ void print_help() {
       "Sei il rappresentante degli studenti: prima del tramonto devi portare al\n"
       "preside una petizione con dodici firme.\n"
       "\n"
-      "uso: cunicolaria [opzioni]\n"
-      "  --plain     modo semplice: righe lette da stdin, testo su stdout\n"
-      "              (scelto da solo quando stdin o stdout non sono un terminale)\n"
+      "Uso: cunicolaria [opzioni]\n"
+      "  --plain     modalità semplice: righe lette da stdin, testo su stdout\n"
+      "              (si attiva da sola quando stdin o stdout non è un terminale)\n"
       "  --log FILE  scrive in FILE tutto ciò che digiti: `cunicolaria --plain < FILE`\n"
-      "              rigioca la partita; allegalo quando segnali un errore\n"
+      "              riproduce la partita; allegalo quando segnali un errore\n"
       "  --help      mostra questo aiuto ed esce\n"
       "  --version   mostra la versione ed esce\n"
       "\n"
-      "In gioco: AIUTO mostra i comandi principali. La partita si salva con SALVA\n"
-      "nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n",
+      "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
+      "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n",
       CUNICOLARIA_VERSION);
 }
 
-// One session on `console`, written to `log` as it is typed when there is one.
-int play_session(cunicolaria::Console& console, cunicolaria::LogFile* log, bool& log_failed) {
+// A command line that cannot be followed: what was wrong, then the usage.
+int usage_error(const std::string& what) {
+  std::fprintf(stderr, "%s\n%s", what.c_str(), kUsage);
+  return 2;
+}
+
+// One session on `console`, written to `log` as it is typed when there is one;
+// `log_error` is why the log could not be written to the end.
+int play_session(cunicolaria::Console& console, cunicolaria::LogFile* log, int& log_error) {
   const auto& story = cunicolaria::story_bindings();
   const auto data = cunicolaria::builtin_data();
   if (!log) return cunicolaria::play(console, story, data);
   cunicolaria::SessionLog logged(console, *log);
   const int status = cunicolaria::play(logged, story, data);
-  log_failed = logged.failed();
+  log_error = logged.error();
   return status;
 }
 
@@ -62,10 +70,9 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--plain") {
       plain = true;
-    } else if (arg == "--log" && i + 1 < argc) {
-      log_path = argv[++i];
-    } else if (arg.starts_with("--log=")) {
-      log_path = std::string(arg.substr(6));
+    } else if (arg == "--log" || arg.starts_with("--log=")) {
+      log_path = arg == "--log" ? (i + 1 < argc ? argv[++i] : "") : std::string(arg.substr(6));
+      if (log_path->empty()) return usage_error("manca il nome del file dopo --log");
     } else if (arg == "--help") {
       print_help();
       return 0;
@@ -73,8 +80,7 @@ int main(int argc, char** argv) {
       std::printf("cunicolaria %s\n", CUNICOLARIA_VERSION);
       return 0;
     } else {
-      std::fputs(kUsage, stderr);
-      return 2;
+      return usage_error("opzione sconosciuta: " + std::string(arg));
     }
   }
 
@@ -92,11 +98,13 @@ int main(int argc, char** argv) {
   }
 
   cunicolaria::DiskFiles files;
-  bool log_failed = false;
+  int log_error = 0;
+  int screen_error = 0;
   std::optional<int> status;
   if (!plain && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (auto console = cunicolaria::make_terminal_console(files)) {
-      status = play_session(*console, log.get(), log_failed);
+      status = play_session(*console, log.get(), log_error);
+      screen_error = console->output_error();
     }
   }  // the terminal is given back here, before any message below
   if (!status) {
@@ -105,11 +113,19 @@ int main(int argc, char** argv) {
     cunicolaria::StdioInput in(stdin);
     cunicolaria::StdioOutput out(stdout);
     cunicolaria::PlainConsole console(in, out, files);
-    status = play_session(console, log.get(), log_failed);
+    status = play_session(console, log.get(), log_error);
+    screen_error = console.output_error();
   }
-  if (log_failed) {
-    std::fprintf(stderr, "cunicolaria: il registro %s è incompleto: scrittura non riuscita\n",
-                 log_path->c_str());
+  // A reader that went away (EPIPE) wanted no more; any other failure is a fault.
+  if (screen_error != 0 && screen_error != EPIPE) {
+    std::fprintf(stderr, "cunicolaria: non riesco a scrivere sull'uscita standard: %s\n",
+                 cunicolaria::write_failure_text(screen_error).c_str());
+    status = 1;
+  }
+  if (log_error != 0 && log_error != EPIPE) {
+    std::fprintf(stderr, "cunicolaria: il registro %s è incompleto: %s\n", log_path->c_str(),
+                 cunicolaria::write_failure_text(log_error).c_str());
+    status = 1;
   }
   return *status;
 }

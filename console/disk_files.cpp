@@ -1,13 +1,17 @@
 #include "console/disk_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace cunicolaria {
 
@@ -34,37 +38,93 @@ class Descriptor {
   int fd_;
 };
 
-// Why a file operation failed, in the game's language.
-std::string reason_for(int error) {
-  switch (error) {
-    case ENOENT:
-      return "il file non esiste";
-    case EACCES:
-    case EPERM:
-      return "permesso negato";
-    case ENOSPC:
-    case EDQUOT:
-      return "il disco è pieno";
-    case EROFS:
-      return "il disco è di sola lettura";
-    case EISDIR:
-      return "c'è già una cartella con quel nome";
-    case EFBIG:
-      return "il file è troppo grande";
-    case EIO:
-      return "errore di lettura o scrittura sul disco";
-    case ENAMETOOLONG:
-      return "il nome è troppo lungo";
-    default:
-      return "errore del sistema (" + std::string(std::strerror(error)) + ")";
-  }
+constexpr int kNamedErrors[] = {ENOENT, EACCES, EPERM, EROFS,        ENOSPC, EDQUOT, EISDIR,
+                                ELOOP,  EIO,    EFBIG, ENAMETOOLONG, EMFILE, ENFILE};
+
+std::string not_a_file(const std::string& name) {
+  return name + " non è un file normale";
 }
+const char* const kWriteProtected = "il file è protetto in scrittura";
 
 // The process's umask, which can only be read by setting it.
 mode_t current_umask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
+}
+
+bool in_group(gid_t group) {
+  if (group == ::getegid()) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i) {
+    if (groups[static_cast<std::size_t>(i)] == group) return true;
+  }
+  return false;
+}
+
+// Judged by the permission bits alone, so that the player's own protection holds
+// for root too, who could write anything.
+bool write_allowed(const struct stat& info) {
+  if (info.st_uid == ::geteuid()) return (info.st_mode & S_IWUSR) != 0;
+  if (in_group(info.st_gid)) return (info.st_mode & S_IWGRP) != 0;
+  return (info.st_mode & S_IWOTH) != 0;
+}
+
+// This machine's name as it may stand in a file name.
+std::string host_name() {
+  char buffer[256] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) != 0) return "host";
+  std::string host;
+  for (const char* c = buffer; *c != '\0' && host.size() < 64; ++c) {
+    const bool kept = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                      (*c >= '0' && *c <= '9') || *c == '-' || *c == '.';
+    host += kept ? *c : '_';
+  }
+  return host.empty() ? "host" : host;
+}
+
+// The process that wrote `entry`, when it is a temporary file of a save of `name`
+// on this host; its six unique characters follow the prefix.
+std::optional<long> writer_of(const std::string& entry, const std::string& name,
+                              const std::string& host) {
+  const std::string head = name + "." + host + ".";
+  constexpr std::size_t kUnique = 6;
+  if (entry.size() <= head.size() + 1 + kUnique || entry.compare(0, head.size(), head) != 0) {
+    return std::nullopt;
+  }
+  const std::size_t dot = entry.size() - kUnique - 1;
+  if (entry[dot] != '.') return std::nullopt;
+  long pid = 0;
+  for (std::size_t i = head.size(); i < dot; ++i) {
+    if (entry[i] < '0' || entry[i] > '9' || pid > INT_MAX / 10) return std::nullopt;
+    pid = pid * 10 + (entry[i] - '0');
+  }
+  if (pid <= 0) return std::nullopt;
+  return pid;
+}
+
+// Removes what a save cut short (a kill -9, a power cut) left behind: the
+// temporary files of processes of this host that no longer run. A game saving now
+// in the same folder is alive, and its file is left alone.
+void remove_leftovers(const std::string& name, const std::string& host) {
+  DIR* folder = ::opendir(".");
+  if (!folder) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string entry_name = entry->d_name;
+    const auto pid = writer_of(entry_name, name, host);
+    if (!pid || *pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::lstat(entry_name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      stale.push_back(entry_name);
+    }
+  }
+  ::closedir(folder);
+  for (const std::string& entry_name : stale) ::unlink(entry_name.c_str());
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -79,20 +139,87 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// The rename reaches the disk too; a folder that cannot be synced costs nothing.
+void sync_folder() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
+
+std::string DiskFiles::reason_for(int error, Doing doing, const std::string& name) {
+  const bool loading = doing == Doing::loading;
+  switch (error) {
+    case ENOENT:
+      // Saving creates the file: only the folder itself can be missing.
+      return loading ? name + " non esiste" : "la cartella non esiste più";
+    case EACCES:
+    case EPERM:
+      return loading ? "non ho il permesso di leggere " + name
+                     : "non ho il permesso di scrivere nella cartella";
+    case EROFS:
+      return "il disco è di sola lettura";
+    case ENOSPC:
+      return "il disco è pieno";
+    case EDQUOT:
+      return "il tuo spazio sul disco è esaurito";
+    case EISDIR:
+      return name + " è una cartella, non un file";
+    case ELOOP:
+      return "troppi collegamenti simbolici concatenati";
+    case EIO:
+      return loading ? "errore di lettura sul disco" : "errore di scrittura sul disco";
+    case EFBIG:
+      return "il file è troppo grande";
+    case ENAMETOOLONG:
+      return "il percorso della cartella è troppo lungo";
+    case EMFILE:
+    case ENFILE:
+      return "troppi file aperti";
+    default:
+      return "errore di sistema n. " + std::to_string(error);
+  }
+}
+
+std::span<const int> DiskFiles::named_errors() {
+  return kNamedErrors;
+}
+
+std::vector<std::string> DiskFiles::every_reason(const std::string& name) {
+  std::vector<std::string> reasons;
+  for (const Doing doing : {Doing::loading, Doing::saving}) {
+    for (const int error : kNamedErrors) reasons.push_back(reason_for(error, doing, name));
+    reasons.push_back(reason_for(INT_MAX, doing, name));
+  }
+  reasons.push_back(not_a_file(name));
+  reasons.push_back(kWriteProtected);
+  return reasons;
+}
+
+std::string DiskFiles::temporary_prefix(const std::string& name, long pid) {
+  return name + "." + host_name() + "." + std::to_string(pid) + ".";
+}
 
 FileStore::Loaded DiskFiles::load(const std::string& name) {
   Loaded result;
   Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     result.status = errno == ENOENT ? LoadStatus::missing : LoadStatus::unreadable;
-    result.reason = reason_for(errno);
+    result.reason = reason_for(errno, Doing::loading, name);
     return result;
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd.get(), &info) != 0) {
     result.status = LoadStatus::unreadable;
-    result.reason = S_ISDIR(info.st_mode) ? "è una cartella" : "non è un file";
+    result.reason = reason_for(errno, Doing::loading, name);
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.status = LoadStatus::unreadable;
+    result.reason =
+        S_ISDIR(info.st_mode) ? reason_for(EISDIR, Doing::loading, name) : not_a_file(name);
     return result;
   }
   char buffer[4096];
@@ -101,7 +228,7 @@ FileStore::Loaded DiskFiles::load(const std::string& name) {
     if (n < 0) {
       if (errno == EINTR) continue;
       result.status = LoadStatus::unreadable;
-      result.reason = reason_for(errno);
+      result.reason = reason_for(errno, Doing::loading, name);
       result.bytes.clear();
       return result;
     }
@@ -113,20 +240,39 @@ FileStore::Loaded DiskFiles::load(const std::string& name) {
 }
 
 std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
+  // A new file gets the usual permissions; a replaced one keeps its own.
+  mode_t mode = 0644 & ~current_umask();
+  std::optional<gid_t> group;
   struct stat info {};
-  if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    return "c'è già una cartella con quel nome";
-  std::string temp_name = name + ".XXXXXX";
-  Descriptor fd(::mkstemp(temp_name.data()));
-  if (fd.get() < 0) return reason_for(errno);
-  ::fchmod(fd.get(), 0644 & ~current_umask());
-  std::string failure;
-  if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) failure = reason_for(errno);
-  if (!fd.close() && failure.empty()) failure = reason_for(errno);
-  if (failure.empty() && std::rename(temp_name.c_str(), name.c_str()) != 0) {
-    failure = reason_for(errno);
+  if (::stat(name.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name);
+    if (!write_allowed(info)) return kWriteProtected;
+    mode = info.st_mode & 0777;
+    group = info.st_gid;
   }
-  if (!failure.empty()) ::unlink(temp_name.c_str());
+  remove_leftovers(name, host_name());
+
+  std::string temp_name = temporary_prefix(name, static_cast<long>(::getpid())) + "XXXXXX";
+  Descriptor fd(::mkstemp(temp_name.data()));
+  if (fd.get() < 0) return reason_for(errno, Doing::saving, name);
+  // The group first: changing it may clear permission bits that fchmod then sets.
+  if (group && *group != ::getegid()) {
+    [[maybe_unused]] const int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), *group);
+  }
+  ::fchmod(fd.get(), mode);
+  std::string failure;
+  if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+    failure = reason_for(errno, Doing::saving, name);
+  }
+  if (!fd.close() && failure.empty()) failure = reason_for(errno, Doing::saving, name);
+  if (failure.empty() && std::rename(temp_name.c_str(), name.c_str()) != 0) {
+    failure = reason_for(errno, Doing::saving, name);
+  }
+  if (!failure.empty()) {
+    ::unlink(temp_name.c_str());
+    return failure;
+  }
+  sync_folder();
   return failure;
 }
 

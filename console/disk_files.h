@@ -1,6 +1,10 @@
 // Files in the current folder, saved whole through a temporary file and a rename.
 #pragma once
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "console/console.h"
 
 namespace cunicolaria {
@@ -11,7 +15,22 @@ class DiskFiles : public FileStore {
   static constexpr std::size_t kMaxRead = 1 << 20;
 
   Loaded load(const std::string& name) override;
+  // Keeps the earlier file's permissions (and its group, where the process may);
+  // refuses to replace a file whose write permission is off for us, root included.
   std::string save(const std::string& name, std::string_view bytes) override;
+
+  enum class Doing { loading, saving };
+  // Why an operation on the file `name` failed with `error` (an errno value), as
+  // a phrase that completes "Non posso riprendere/salvare la partita: ".
+  static std::string reason_for(int error, Doing doing, const std::string& name);
+  // The errno values that reason_for names; any other is "errore di sistema n. N".
+  static std::span<const int> named_errors();
+  // Every reason that load and save can give for `name`, for checking their width.
+  static std::vector<std::string> every_reason(const std::string& name);
+
+  // How the temporary file that process `pid` of this host writes while saving
+  // `name` begins; six characters that make it unique follow.
+  static std::string temporary_prefix(const std::string& name, long pid);
 };
 
 }  // namespace cunicolaria

@@ -214,6 +214,12 @@ void LineEditor::replace_line(const Chars& chars) {
   for (std::size_t i = kept; i < chars.size(); ++i) append(chars[i]);
 }
 
+int LineEditor::typed_cells() const {
+  int cells = 0;
+  for (const char32_t c : line_) cells += std::max(cells_(c), 0);
+  return cells;
+}
+
 void LineEditor::redraw(int width, int start_column) {
   if (!editing_) return;
   width_ = width;

@@ -109,6 +109,8 @@ class LineEditor {
 
   // Whether a line is being read.
   bool editing() const { return editing_; }
+  // The cells the typed characters take, as if on one endless row.
+  int typed_cells() const;
   // While a line is read: draws it all again from `start_column`, where the
   // cursor is now, on a screen now `width` columns wide.
   void redraw(int width, int start_column);

@@ -1,5 +1,7 @@
 #include "console/plain_console.h"
 
+#include <cerrno>
+
 #include "console/utf8.h"
 
 namespace cunicolaria {
@@ -72,12 +74,19 @@ int StdioInput::next_byte() {
   return c == EOF ? -1 : c;
 }
 
+bool StdioOutput::note_failure() {
+  error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
 bool StdioOutput::write(std::string_view bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  errno = 0;
+  return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() || note_failure();
 }
 
 bool StdioOutput::flush() {
-  return std::fflush(file_) == 0;
+  errno = 0;
+  return std::fflush(file_) == 0 || note_failure();
 }
 
 }  // namespace cunicolaria

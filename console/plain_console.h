@@ -1,6 +1,7 @@
 // The plain back-end: bytes in, UTF-8 lines out, for pipes, scripts and tests.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,8 @@ class PlainConsole : public Console {
     virtual ~Output() = default;
     virtual bool write(std::string_view bytes) = 0;
     virtual bool flush() { return true; }
+    // After a failed write or flush: why, as an errno value (EPIPE for a closed pipe).
+    virtual int error() const { return EPIPE; }
   };
 
   PlainConsole(Input& in, Output& out, FileStore& files) : in_(in), out_(out), files_(files) {}
@@ -38,8 +41,11 @@ class PlainConsole : public Console {
   void flush() override;
   FileStore& files() override { return files_; }
 
-  // True once a write failed (a closed pipe): the session should end quietly.
+  // True once a write failed: the session ends there.
   bool output_closed() const { return closed_; }
+  // Why the write failed, as an errno value; 0 while none did. A closed pipe
+  // (EPIPE) is the reader's choice, any other a fault to report.
+  int output_error() const { return closed_ ? out_.error() : 0; }
 
  private:
   int peek();
@@ -67,9 +73,13 @@ class StdioOutput : public PlainConsole::Output {
   explicit StdioOutput(std::FILE* file) : file_(file) {}
   bool write(std::string_view bytes) override;
   bool flush() override;
+  int error() const override { return error_; }
 
  private:
+  bool note_failure();  // keeps errno, returns false
+
   std::FILE* file_;
+  int error_ = 0;
 };
 
 // In-memory ones, for tests and fuzzers.

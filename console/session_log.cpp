@@ -1,25 +1,62 @@
 #include "console/session_log.h"
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 namespace cunicolaria {
+
+std::string write_failure_text(int error) {
+  switch (error) {
+    case ENOENT:
+      return "la cartella non esiste";
+    case EACCES:
+    case EPERM:
+      return "permesso negato";
+    case EISDIR:
+      return "è una cartella";
+    case EROFS:
+      return "il disco è di sola lettura";
+    case ENOSPC:
+      return "il disco è pieno";
+    case EDQUOT:
+      return "il tuo spazio sul disco è esaurito";
+    case EFBIG:
+      return "il file è troppo grande";
+    case EIO:
+      return "errore di input/output";
+    case ELOOP:
+      return "troppi collegamenti simbolici concatenati";
+    case ENAMETOOLONG:
+      return "il nome è troppo lungo";
+    case EBADF:
+      return "descrittore di file non valido";
+    default:
+      return "errore di sistema n. " + std::to_string(error);
+  }
+}
 
 std::unique_ptr<LogFile> LogFile::open(const std::string& path, std::string& reason) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    reason = std::strerror(errno);
+    reason = write_failure_text(errno);
     return nullptr;
   }
   return std::unique_ptr<LogFile>(new LogFile(file));
 }
 
+bool LogFile::note_failure() {
+  error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
 bool LogFile::write(std::string_view bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
+  errno = 0;
+  return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size() || note_failure();
 }
 
 bool LogFile::flush() {
-  return std::fflush(file_.get()) == 0;
+  errno = 0;
+  return std::fflush(file_.get()) == 0 || note_failure();
 }
 
 std::optional<std::string> SessionLog::read_line(std::size_t max_chars) {

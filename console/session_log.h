@@ -21,15 +21,22 @@ class LogFile : public PlainConsole::Output {
 
   bool write(std::string_view bytes) override;
   bool flush() override;
+  int error() const override { return error_; }
 
  private:
   struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   explicit LogFile(std::FILE* file) : file_(file) {}
+  bool note_failure();  // keeps errno, returns false
 
   std::unique_ptr<std::FILE, Closer> file_;
+  int error_ = 0;
 };
+
+// Why a stream of ours (the log, the screen sent to a file) could not be opened or
+// written, as an Italian phrase; `error` is an errno value.
+std::string write_failure_text(int error);
 
 // Wraps any back-end: the game sees the same console, and each read is appended
 // to the log and flushed before the game gets it. A line is logged as the line
@@ -56,6 +63,8 @@ class SessionLog : public Console {
 
   // True once a write to the log failed: the log ends where the failure was.
   bool failed() const { return failed_; }
+  // Why, as an errno value (EPIPE: a reader that went away); 0 while none failed.
+  int error() const { return failed_ ? log_.error() : 0; }
 
  private:
   void record(std::string_view bytes);

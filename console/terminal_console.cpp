@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -25,7 +27,7 @@ namespace {
 // give them back. A handler can reach nothing but statics, so this is the one
 // piece of mutable state kept outside an object: private to this file, filled
 // when the console is made, and touched from handlers only through
-// async-signal-safe calls (tcsetattr, tcgetpgrp, write, sigaction, raise).
+// async-signal-safe calls (tcgetattr, tcsetattr, tcgetpgrp, write, sigaction, raise).
 struct TerminalKeeper {
   int fd = STDIN_FILENO;
   termios found{};  // as the game found it: given back on every ending
@@ -33,6 +35,7 @@ struct TerminalKeeper {
   volatile sig_atomic_t active = 0;      // a console owns the terminal
   volatile sig_atomic_t raw_on = 0;      // the raw settings are in force
   volatile sig_atomic_t resumed = 0;     // raw again after a stop: redraw the line
+  volatile sig_atomic_t resized = 0;     // the window changed: redraw the line to fit
   int wake_read = -1, wake_write = -1;   // lets a handler wake a waiting read
   struct sigaction previous[NSIG] = {};  // dispositions to put back at the end
   bool installed[NSIG] = {};
@@ -43,6 +46,13 @@ TerminalKeeper keeper;
 // Signals that end the program: the terminal is given back first, then the signal
 // takes its default action, so the exit status says what happened.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// Signals after which the program goes on.
+constexpr int kNotingSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+void add_handled_signals(sigset_t& set) {
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  for (int sig : kNotingSignals) sigaddset(&set, sig);
+}
 
 // Only the foreground may set the terminal: anyone else would be stopped for it.
 bool may_set_terminal() {
@@ -55,15 +65,37 @@ void give_terminal_back() {
   keeper.raw_on = 0;
 }
 
-void take_terminal_again() {
-  if (!keeper.active || keeper.raw_on || !may_set_terminal()) return;
-  keeper.raw_on = 1;  // first, so that an ending signal in between still gives it back
-  tcsetattr(keeper.fd, TCSADRAIN, &keeper.raw);
-  keeper.resumed = 1;
+void wake_reader() {
   if (keeper.wake_write >= 0) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(keeper.wake_write, &byte, 1);
   }
+}
+
+// Whether the terminal's settings are the game's in every point the game set.
+bool raw_in_force(const termios& now) {
+  const termios& raw = keeper.raw;
+  constexpr tcflag_t kLocal = ICANON | ECHO | IEXTEN | ISIG;
+  constexpr tcflag_t kInput = IXON | ISTRIP | INLCR | IGNCR;
+  constexpr tcflag_t kOutput = OPOST | ONLCR;
+  return (now.c_lflag & kLocal) == (raw.c_lflag & kLocal) &&
+         (now.c_iflag & kInput) == (raw.c_iflag & kInput) &&
+         (now.c_oflag & kOutput) == (raw.c_oflag & kOutput) && now.c_cc[VMIN] == raw.c_cc[VMIN] &&
+         now.c_cc[VTIME] == raw.c_cc[VTIME];
+}
+
+// Back in the foreground after any stop, also one that could not be caught
+// (SIGSTOP): the shell may have set its own settings meanwhile, so they are read
+// again and the game's set again when they differ; then the line is drawn again.
+void take_terminal_again() {
+  if (!keeper.active || !may_set_terminal()) return;
+  termios now{};
+  if (!keeper.raw_on || tcgetattr(keeper.fd, &now) != 0 || !raw_in_force(now)) {
+    keeper.raw_on = 1;  // first, so that an ending signal in between still gives it back
+    tcsetattr(keeper.fd, TCSADRAIN, &keeper.raw);
+  }
+  keeper.resumed = 1;
+  wake_reader();
 }
 
 void set_disposition(int sig, void (*handler)(int)) {
@@ -71,9 +103,7 @@ void set_disposition(int sig, void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   // A handler runs with every other one held back, so they never interleave.
-  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-  sigaddset(&action.sa_mask, SIGTSTP);
-  sigaddset(&action.sa_mask, SIGCONT);
+  add_handled_signals(action.sa_mask);
   sigaction(sig, &action, nullptr);
 }
 
@@ -110,6 +140,13 @@ extern "C" void on_continue_signal(int) {
   errno = saved_errno;
 }
 
+extern "C" void on_window_change(int) {
+  const int saved_errno = errno;
+  keeper.resized = 1;
+  wake_reader();
+  errno = saved_errno;
+}
+
 // Blocks every signal the handlers answer, for the few moments when the main
 // program changes what they rely on.
 class HeldSignals {
@@ -117,9 +154,7 @@ class HeldSignals {
   HeldSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : kEndingSignals) sigaddset(&set, sig);
-    sigaddset(&set, SIGTSTP);
-    sigaddset(&set, SIGCONT);
+    add_handled_signals(set);
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~HeldSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
@@ -127,7 +162,7 @@ class HeldSignals {
   HeldSignals& operator=(const HeldSignals&) = delete;
 
  private:
-  sigset_t old_;
+  sigset_t old_{};
 };
 
 void install(int sig, void (*handler)(int)) {
@@ -167,9 +202,11 @@ bool take_terminal(const termios& found) {
   keeper.raw = raw;
   keeper.active = 1;
   keeper.resumed = 0;
+  keeper.resized = 0;
   for (int sig : kEndingSignals) install(sig, on_ending_signal);
   install(SIGTSTP, on_stop_signal);
   install(SIGCONT, on_continue_signal);
+  install(SIGWINCH, on_window_change);
   keeper.raw_on = 1;
   termios now{};
   if (tcsetattr(keeper.fd, TCSADRAIN, &raw) != 0 || tcgetattr(keeper.fd, &now) != 0 ||
@@ -190,99 +227,83 @@ void release_terminal() {
   }
 }
 
-// --- The console ----------------------------------------------------------------
+// The convention of line editors and curses programs: such a terminal shows an
+// escape sequence as garbage.
+bool takes_no_escapes() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+}
 
-// An Esc that no other byte follows within this time is the Esc key itself.
-constexpr int kEscapeWaitMs = 100;
+// The window's columns and rows; false when the terminal does not say.
+bool window_size(int& columns, int& rows) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return false;
+  }
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
+}
+
+// `text` broken between words into lines of at most `width` characters.
+std::string wrapped(std::string_view text, std::size_t width) {
+  std::string out, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (!line.empty() && utf8::length(line) + 1 + utf8::length(word) > width) {
+      out += line + '\n';
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line.append(word);
+    start = end + 1;
+  }
+  return out + line + '\n';
+}
+
+// --- What both kinds of terminal share ---------------------------------------------
+
 constexpr std::size_t kOutputChunk = 4096;
 constexpr long kPauseUnitMs = 930;
+constexpr int kGameColumns = 80;
+constexpr int kGameRows = 25;
 
-// The console is also the line editor's key source and screen.
-class TerminalConsole : public Console, private KeyBytes, private EditorScreen {
+class TerminalBase : public TerminalConsole {
  public:
-  // Every character the terminal can show may be typed.
-  explicit TerminalConsole(FileStore& files) : files_(files), editor_(*this, cell_width) {}
-  ~TerminalConsole() override {
-    try {
-      flush();
-    } catch (const EndOfOutput&) {
-    }
-    release_terminal();
-  }
-  TerminalConsole(const TerminalConsole&) = delete;
-  TerminalConsole& operator=(const TerminalConsole&) = delete;
+  explicit TerminalBase(FileStore& files) : files_(files) {}
 
-  void write(std::string_view utf8) override;
-  void move_to_column(int from, int to) override;
-  void clear_screen() override;
-  std::optional<std::string> read_line(std::size_t max_chars) override;
-  std::optional<std::string> read_key() override;
-  std::optional<std::string> poll_key() override;
   void pause(int units) override;
   void flush() override;
   FileStore& files() override { return files_; }
+  int output_error() const override { return error_; }
+
+  // Says once that the window is smaller than the game's screen, and waits for a key.
+  void warn_if_small();
+
+ protected:
+  void emit(std::string_view bytes);
+  // Flushes what is left, when nothing can be done about a failure any more.
+  void flush_at_end() noexcept;
+  // How to go on after the warning.
+  virtual const char* key_hint() const = 0;
 
  private:
-  void emit(std::string_view bytes);
-  int byte_within(int timeout_ms);
-
-  // KeyBytes: a byte of the same press is one that comes within the Esc wait.
-  int next_byte() override { return byte_within(-1); }
-  int next_byte_of_same_press() override { return byte_within(kEscapeWaitMs); }
-  void unread_byte() override { --in_pos_; }
-  // EditorScreen
-  void put(std::string_view bytes) override { emit(bytes); }
-  void show() override { flush(); }
-
-  static int terminal_width();
-  int row_start_column(int width) const;
-  void redraw_after_stop();
-
   FileStore& files_;
   std::string out_;
-  bool closed_ = false;
-  // What stands on the screen row since the last line end, to draw it again
-  // after a stop and to know where a typed line begins.
-  std::string row_text_;
-
-  unsigned char in_buf_[256] = {};
-  std::size_t in_len_ = 0;
-  std::size_t in_pos_ = 0;
-
-  LineEditor editor_;
+  int error_ = 0;
 };
 
-// --- Output ---------------------------------------------------------------------
-
-void TerminalConsole::emit(std::string_view bytes) {
-  if (closed_) throw EndOfOutput{};
+void TerminalBase::emit(std::string_view bytes) {
+  if (error_ != 0) throw EndOfOutput{};
   out_.append(bytes);
   if (out_.size() >= kOutputChunk) flush();
 }
 
-void TerminalConsole::write(std::string_view utf8) {
-  const std::size_t end = utf8.rfind('\n');
-  if (end == std::string_view::npos) {
-    row_text_.append(utf8);
-  } else {
-    row_text_.assign(utf8.substr(end + 1));
-  }
-  emit(utf8);
-}
-
-void TerminalConsole::move_to_column(int, int to) {
-  const std::string move = "\x1b[" + std::to_string(to) + "G";
-  row_text_ += move;
-  emit(move);
-}
-
-void TerminalConsole::clear_screen() {
-  row_text_.clear();
-  emit("\x1b[H\x1b[2J");
-}
-
-void TerminalConsole::flush() {
-  if (closed_) throw EndOfOutput{};
+void TerminalBase::flush() {
+  if (error_ != 0) throw EndOfOutput{};
   std::size_t done = 0;
   while (done < out_.size()) {
     const ssize_t n = ::write(STDOUT_FILENO, out_.data() + done, out_.size() - done);
@@ -294,7 +315,7 @@ void TerminalConsole::flush() {
       pollfd out{STDOUT_FILENO, POLLOUT, 0};
       poll(&out, 1, -1);
     } else {
-      closed_ = true;  // the terminal is gone
+      error_ = n < 0 ? errno : EIO;  // the terminal is gone
       out_.clear();
       throw EndOfOutput{};
     }
@@ -302,7 +323,14 @@ void TerminalConsole::flush() {
   out_.clear();
 }
 
-void TerminalConsole::pause(int units) {
+void TerminalBase::flush_at_end() noexcept {
+  try {
+    flush();
+  } catch (const EndOfOutput&) {
+  }
+}
+
+void TerminalBase::pause(int units) {
   flush();
   if (units <= 0) return;
   timespec until{};
@@ -318,22 +346,229 @@ void TerminalConsole::pause(int units) {
   }
 }
 
+void TerminalBase::warn_if_small() {
+  int columns = 0, rows = 0;
+  if (!window_size(columns, rows) || (columns >= kGameColumns && rows >= kGameRows)) return;
+  const std::string warning = "La finestra è di " + std::to_string(columns) + " × " +
+                              std::to_string(rows) + ": il gioco è fatto per " +
+                              std::to_string(kGameColumns) + " × " + std::to_string(kGameRows) +
+                              "; allargala, se puoi.";
+  const auto width = static_cast<std::size_t>(std::min(columns, kGameColumns));
+  write(wrapped(warning, width) + "\n" + wrapped(key_hint(), width));
+  read_key();
+}
+
+// --- A terminal that takes no escape sequences ---------------------------------------
+
+// The terminal keeps its own settings: it echoes and edits the line, and hands it
+// over when Enter ends it.
+class DumbTerminal : public TerminalBase {
+ public:
+  explicit DumbTerminal(FileStore& files) : TerminalBase(files) {}
+  ~DumbTerminal() override { flush_at_end(); }
+  DumbTerminal(const DumbTerminal&) = delete;
+  DumbTerminal& operator=(const DumbTerminal&) = delete;
+
+  void write(std::string_view utf8) override { emit(utf8); }
+  void move_to_column(int from, int to) override {
+    if (to > from) emit(std::string(static_cast<std::size_t>(to - from), ' '));
+  }
+  void clear_screen() override { emit("\f"); }
+  std::optional<std::string> read_line(std::size_t max_chars) override;
+  std::optional<std::string> read_key() override;
+  std::optional<std::string> poll_key() override;
+
+ protected:
+  const char* key_hint() const override { return "(premi Invio per continuare)"; }
+
+ private:
+  int next_byte();
+  bool line_waiting();
+  // The next line typed, cut to `max_chars` characters; `ended` tells whether
+  // Enter ended it (the echo then ended the screen line too).
+  std::optional<std::string> next_line(std::size_t max_chars, bool& ended);
+  std::optional<std::string> first_key_of_next_line();
+
+  unsigned char in_buf_[256] = {};
+  std::size_t in_len_ = 0;
+  std::size_t in_pos_ = 0;
+  bool at_end_ = false;
+};
+
+int DumbTerminal::next_byte() {
+  if (in_pos_ < in_len_) return in_buf_[in_pos_++];
+  while (!at_end_) {
+    const ssize_t got = ::read(STDIN_FILENO, in_buf_, sizeof in_buf_);
+    if (got > 0) {
+      in_len_ = static_cast<std::size_t>(got);
+      in_pos_ = 1;
+      return in_buf_[0];
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) {
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      poll(&in, 1, -1);
+      continue;
+    }
+    at_end_ = true;  // Ctrl-D on an empty line, or the terminal is gone
+  }
+  return -1;
+}
+
+// The line discipline makes a line readable only once Enter ends it.
+bool DumbTerminal::line_waiting() {
+  if (in_pos_ < in_len_) return true;
+  if (at_end_) return false;
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0;
+}
+
+std::optional<std::string> DumbTerminal::next_line(std::size_t max_chars, bool& ended) {
+  std::string raw;
+  // Only what can hold the first max_chars characters is kept, however long the line.
+  const std::size_t max_bytes = max_chars * 4 + 1;
+  ended = false;
+  int b = next_byte();
+  if (b < 0) return std::nullopt;
+  for (; b >= 0; b = next_byte()) {
+    if (b == '\n') {
+      ended = true;
+      break;
+    }
+    if (raw.size() < max_bytes) raw += static_cast<char>(b);
+  }
+  if (!raw.empty() && raw.back() == '\r' && raw.size() < max_bytes) raw.pop_back();
+  return utf8::truncated(utf8::repaired(raw), max_chars);
+}
+
+std::optional<std::string> DumbTerminal::read_line(std::size_t max_chars) {
+  flush();
+  bool ended = false;
+  auto line = next_line(max_chars, ended);
+  if (line && !ended) write("\n");
+  return line;
+}
+
+// A key wait takes the first character of the next line, Enter for an empty one.
+std::optional<std::string> DumbTerminal::first_key_of_next_line() {
+  bool ended = false;
+  auto line = next_line(1, ended);
+  if (!line) return std::nullopt;
+  return line->empty() ? "\n" : *line;
+}
+
+std::optional<std::string> DumbTerminal::read_key() {
+  flush();
+  return first_key_of_next_line();
+}
+
+std::optional<std::string> DumbTerminal::poll_key() {
+  flush();
+  if (!line_waiting()) return std::nullopt;
+  return first_key_of_next_line();
+}
+
+// --- The terminal in raw mode ----------------------------------------------------
+
+// An Esc that no other byte follows within this time is the Esc key itself.
+constexpr int kEscapeWaitMs = 100;
+// A row wider than any window, to measure text as if it never wrapped.
+constexpr int kEndlessRow = 1 << 20;
+
+// The console is also the line editor's key source and screen.
+class RawTerminal : public TerminalBase, private KeyBytes, private EditorScreen {
+ public:
+  // Every character the terminal can show may be typed.
+  explicit RawTerminal(FileStore& files) : TerminalBase(files), editor_(*this, cell_width) {}
+  ~RawTerminal() override {
+    flush_at_end();
+    release_terminal();
+  }
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+
+  void write(std::string_view utf8) override;
+  void move_to_column(int from, int to) override;
+  void clear_screen() override;
+  std::optional<std::string> read_line(std::size_t max_chars) override;
+  std::optional<std::string> read_key() override;
+  std::optional<std::string> poll_key() override;
+
+ protected:
+  const char* key_hint() const override { return "(premi un tasto per continuare)"; }
+
+ private:
+  int byte_within(int timeout_ms);
+
+  // KeyBytes: a byte of the same press is one that comes within the Esc wait.
+  int next_byte() override { return byte_within(-1); }
+  int next_byte_of_same_press() override { return byte_within(kEscapeWaitMs); }
+  void unread_byte() override { --in_pos_; }
+  // EditorScreen
+  void put(std::string_view bytes) override { emit(bytes); }
+  void show() override { flush(); }
+
+  static int terminal_width();
+  int row_start_column(int width) const;
+  void redraw_after_stop();
+  void fit_to_window();
+
+  // What stands on the screen row since the last line end, to draw it again
+  // after a stop and to know where a typed line begins.
+  std::string row_text_;
+
+  unsigned char in_buf_[256] = {};
+  std::size_t in_len_ = 0;
+  std::size_t in_pos_ = 0;
+
+  LineEditor editor_;
+};
+
+// --- Output ---------------------------------------------------------------------
+
+void RawTerminal::write(std::string_view utf8) {
+  const std::size_t end = utf8.rfind('\n');
+  if (end == std::string_view::npos) {
+    row_text_.append(utf8);
+  } else {
+    row_text_.assign(utf8.substr(end + 1));
+  }
+  emit(utf8);
+}
+
+void RawTerminal::move_to_column(int, int to) {
+  const std::string move = "\x1b[" + std::to_string(to) + "G";
+  row_text_ += move;
+  emit(move);
+}
+
+void RawTerminal::clear_screen() {
+  row_text_.clear();
+  emit("\x1b[H\x1b[2J");
+}
+
 // --- Input ----------------------------------------------------------------------
 
 // The next byte typed, waiting at most `timeout_ms` (forever when negative); -1
 // when none came in time, or the keyboard is gone.
-int TerminalConsole::byte_within(int timeout_ms) {
+int RawTerminal::byte_within(int timeout_ms) {
   if (in_pos_ < in_len_) return in_buf_[in_pos_++];
   while (true) {
     pollfd fds[2] = {{keeper.fd, POLLIN, 0}, {keeper.wake_read, POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
     const int poll_error = errno;
-    if (keeper.resumed) {
-      keeper.resumed = 0;
+    if (keeper.resumed || keeper.resized) {
       char drain[16];
       while (::read(keeper.wake_read, drain, sizeof drain) > 0) {
       }
-      redraw_after_stop();
+      if (keeper.resumed) {
+        keeper.resumed = 0;
+        keeper.resized = 0;  // the redraw after a stop takes the new width too
+        redraw_after_stop();
+      } else {
+        keeper.resized = 0;
+        fit_to_window();
+      }
       flush();
     }
     if (ready < 0) {
@@ -355,14 +590,14 @@ int TerminalConsole::byte_within(int timeout_ms) {
   }
 }
 
-std::optional<std::string> TerminalConsole::read_key() {
+std::optional<std::string> RawTerminal::read_key() {
   flush();
   const Key key = next_key(*this);
   if (key.kind == Key::Kind::end_of_file) return std::nullopt;
   return key_text(key);
 }
 
-std::optional<std::string> TerminalConsole::poll_key() {
+std::optional<std::string> RawTerminal::poll_key() {
   flush();
   if (byte_within(0) < 0) return std::nullopt;  // nothing typed, or the keyboard is gone
   unread_byte();
@@ -371,14 +606,14 @@ std::optional<std::string> TerminalConsole::poll_key() {
 
 // --- The line editor --------------------------------------------------------------
 
-int TerminalConsole::terminal_width() {
+int RawTerminal::terminal_width() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 2) return size.ws_col;
   return 80;
 }
 
 // The column where the text written since the last line end leaves the cursor.
-int TerminalConsole::row_start_column(int width) const {
+int RawTerminal::row_start_column(int width) const {
   Cursor at;
   const std::string_view text = row_text_;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -402,15 +637,32 @@ int TerminalConsole::row_start_column(int width) const {
 
 // After `fg`: the shell has written on the screen, so the row and the line being
 // typed are drawn again on a clean row.
-void TerminalConsole::redraw_after_stop() {
+void RawTerminal::redraw_after_stop() {
   const int width = terminal_width();
-  emit("\r\x1b[K");
+  emit("\r\x1b[J");
   emit(row_text_);
   editor_.redraw(width, row_start_column(width));
 }
 
-std::optional<std::string> TerminalConsole::read_line(std::size_t max_chars) {
+// After a resize the terminal has laid the row and the typed line out again at the
+// new width (as terminals that reflow do): go back to where the row begins, clear
+// everything below and draw them again, so that the editor's idea of the screen is
+// the screen's.
+void RawTerminal::fit_to_window() {
+  if (!editor_.editing()) return;
+  const int width = terminal_width();
+  const int cells = row_start_column(kEndlessRow) + editor_.typed_cells();
+  // A row filled to its last cell keeps the cursor on it until the next character.
+  const int rows_up = cells > 0 ? (cells - 1) / width : 0;
+  std::string move = rows_up > 0 ? "\x1b[" + std::to_string(rows_up) + "A" : "";
+  emit(move + "\r\x1b[J");
+  emit(row_text_);
+  editor_.redraw(width, row_start_column(width));
+}
+
+std::optional<std::string> RawTerminal::read_line(std::size_t max_chars) {
   flush();
+  keeper.resized = 0;  // the width is taken now
   const int width = terminal_width();
   std::optional<std::string> line =
       editor_.read_line(*this, max_chars, width, row_start_column(width));
@@ -423,14 +675,24 @@ std::optional<std::string> TerminalConsole::read_line(std::size_t max_chars) {
 
 }  // namespace
 
-std::unique_ptr<Console> make_terminal_console(FileStore& files) {
-  termios found{};
-  if (keeper.active || tcgetattr(STDIN_FILENO, &found) != 0) return nullptr;
-  if (!take_terminal(found)) {
-    release_terminal();
-    return nullptr;
+std::unique_ptr<TerminalConsole> make_terminal_console(FileStore& files) {
+  std::unique_ptr<TerminalBase> console;
+  if (takes_no_escapes()) {
+    console = std::make_unique<DumbTerminal>(files);
+  } else {
+    termios found{};
+    if (keeper.active || tcgetattr(STDIN_FILENO, &found) != 0) return nullptr;
+    if (!take_terminal(found)) {
+      release_terminal();
+      return nullptr;
+    }
+    console = std::make_unique<RawTerminal>(files);
   }
-  return std::make_unique<TerminalConsole>(files);
+  try {
+    console->warn_if_small();
+  } catch (const EndOfOutput&) {
+  }  // the game's first write meets the same failure and ends there
+  return console;
 }
 
 }  // namespace cunicolaria

@@ -1,4 +1,5 @@
-// The terminal back-end: raw keys through termios, ANSI screen control, real pauses.
+// The terminal back-end: raw keys through termios, ANSI screen control, real pauses;
+// on a terminal that takes no escape sequences, its own line discipline instead.
 #pragma once
 
 #include <memory>
@@ -7,9 +8,22 @@
 
 namespace cunicolaria {
 
-// A console on the process's terminal (stdin and stdout are terminals). The
-// terminal's settings are given back as they were found when it is destroyed,
-// on every signal that ends the program, and around a stop with Ctrl-Z.
-std::unique_ptr<Console> make_terminal_console(FileStore& files);
+class TerminalConsole : public Console {
+ public:
+  // The errno of the write that the terminal refused; 0 while none was refused.
+  virtual int output_error() const = 0;
+};
+
+// A console on the process's terminal (stdin and stdout are terminals), or empty
+// when the terminal cannot be used. The terminal's settings are given back as
+// they were found when it is destroyed, on every signal that ends the program,
+// and around a stop with Ctrl-Z; after any stop they are taken again.
+//
+// When TERM is "dumb" or unset no escape sequence is written and the terminal
+// keeps its own line editing: lines end with Enter, and a wait for a key takes
+// the first key of the next line.
+//
+// A window smaller than the game's 80 x 25 is told once, before anything else.
+std::unique_ptr<TerminalConsole> make_terminal_console(FileStore& files);
 
 }  // namespace cunicolaria

@@ -40,12 +40,13 @@ without_status=0
 cmp -s played without || fail "the game plays differently with --log"
 [ "$status" = "$without_status" ] || fail "the status differs with --log"
 
-# A log that becomes impossible to write: the game goes on and says so at the end.
+# A log that becomes impossible to write: the game goes on, says so at the end and
+# ends with status 1.
 if [ -w /dev/full ]; then
   full_status=0
   "$game" --plain --log /dev/full <typed >full 2>full.err || full_status=$?
   cmp -s played full || fail "a failing log changed the game"
-  [ "$status" = "$full_status" ] || fail "a failing log changed the status"
+  [ "$full_status" = 1 ] || fail "a failing log gave status $full_status, not 1"
   [ "$(wc -l <full.err)" = 1 ] && grep -q 'registro' full.err || fail "no word of the failing log: $(cat full.err)"
 fi
 
@@ -131,7 +132,7 @@ command_line() {
 }
 
 : >term.log
-tm new-session -d -s game -x 80 -y 24 "exec '$game' --log '$scratch/term.log'"
+tm new-session -d -s game -x 80 -y 25 "exec '$game' --log '$scratch/term.log'"
 wait_screen '(premi <spazio> per continuare)'
 pane_tty=$(tm display-message -p -t game '#{pane_tty}')
 raw=
@@ -168,7 +169,7 @@ tm kill-server  # the terminal goes away under the game, which leaves its log be
 "$game" --plain <term.log >term.replayed || true
 python3 - term.screen term.replayed <<'PY' || fail "the replay in plain mode shows another screen than the terminal did"
 import sys
-rows = 24
+rows = 25
 terminal = open(sys.argv[1], encoding="utf-8").read().split("\n")
 replayed = open(sys.argv[2], encoding="utf-8").read().split("\f")[-1].split("\n")
 def trimmed(lines):

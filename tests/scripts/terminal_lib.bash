@@ -1,5 +1,5 @@
 # Shared by the terminal_*.sh tests: the game in a real terminal, a tmux pane of
-# 80 x 24 on a private tmux server, driven by keys and read back from the screen.
+# 80 x 25 on a private tmux server, driven by keys and read back from the screen.
 # Sourced with the game's path as $1; run in a scratch folder, removed at the end.
 
 if ! command -v tmux >/dev/null 2>&1; then
@@ -33,10 +33,11 @@ fail() {
   exit 1
 }
 
-# Starts `command` (a shell command line) in a fresh pane, in the scratch folder.
+# Starts `command` (a shell command line) in a fresh pane, in the scratch folder;
+# the pane is 80 x 25, the game's own screen, unless columns and rows are given.
 start_pane() {
   tm kill-server >/dev/null 2>&1
-  tm new-session -d -s game -x 80 -y 24 -c "$WORK" "env LANG=C.UTF-8 $1" ||
+  tm new-session -d -s game -x "${2:-80}" -y "${3:-25}" -c "$WORK" "env LANG=C.UTF-8 $1" ||
     fail "tmux could not start"
 }
 

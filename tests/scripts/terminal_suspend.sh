@@ -3,6 +3,10 @@
 # canonical mode on); after `fg` the keys are raw again and the half-typed line is
 # drawn again. The pane runs a non-interactive shell with job control, which,
 # unlike an interactive one, leaves the terminal alone when a job stops.
+#
+# kill -STOP, which the game cannot catch, from outside an interactive bash: the
+# shell puts back its own settings while the game is stopped, and after `fg` the
+# game must find that out and take the terminal again.
 source "$(dirname "$0")/terminal_lib.bash"
 
 cat > run.sh <<RUN
@@ -48,4 +52,32 @@ expect_file after "the end after fg"
 [[ $(cat status) == 0 ]] || fail "exit status $(cat status) after Ctrl-D"
 [[ $(cat after) == "$(cat before)" ]] ||
   fail "stty -g was $(cat before) before the game and $(cat after) after it"
+
+start_pane "env PS1='shell\$ ' bash --norc --noprofile -i"
+expect_last_line 'shell$' "the interactive shell"
+type_text "sh -c 'echo \$\$ > game.pid; exec $GAME'"
+keys Enter
+expect_file game.pid "the game started from the shell"
+reach_prompt
+type_text "pre"
+expect_last_line "Cosa devo fare ? pre" "before kill -STOP"
+kill -STOP "$(cat game.pid)"
+expect_screen_has "Stopped" "kill -STOP"
+expect_last_line 'shell$' "the shell after kill -STOP"
+type_text "fg"
+keys Enter
+expect_last_line "Cosa devo fare ? pre" "the line drawn again after kill -STOP and fg"
+tty_modes=$(stty -F "$(pane_tty)" -a)
+for mode in -echo -icanon; do
+  tr ' ' '\n' <<< "$tty_modes" | grep -qx -- "$mode" || fail "not raw after kill -STOP and fg: no $mode"
+done
+type_text "ndi"
+expect_last_line "Cosa devo fare ? prendi" "typing after kill -STOP and fg"
+keys Enter
+expect_last_line "Cosa devo fare ?" "the next prompt after kill -STOP and fg"
+keys Up
+expect_last_line "Cosa devo fare ? prendi" "Up after kill -STOP and fg"
+keys Escape C-d
+expect_last_line 'shell$' "the shell after the game"
+
 echo "terminal suspend: ok"

@@ -1,12 +1,17 @@
-// Saving through the real disk service when the disk gives out halfway through
-// the new file: the earlier SITUAZ.SIT must stay exactly as it was, nothing may
-// be left behind, and the game goes on. The fault is a real one: the file size
-// limit of the process (RLIMIT_FSIZE) makes the disk refuse a write part of the
-// way through, as a disk that fills up does.
+// The real disk service under what a player's folder can hold. When the disk gives
+// out halfway through the new file, the earlier SITUAZ.SIT must stay exactly as it
+// was, nothing may be left behind, and the game goes on: the file size limit of
+// the process (RLIMIT_FSIZE) makes the disk refuse a write part of the way
+// through, as a disk that fills up does. Permissions, leftovers of saves cut
+// short, and the reasons told to the player follow.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +22,7 @@
 
 #include "console/disk_files.h"
 #include "console/plain_console.h"
+#include "console/utf8.h"
 #include "data/builtin_data.h"
 #include "engine/session.h"
 #include "story/story.h"
@@ -153,18 +159,175 @@ TEST(HardFilesTest, AFolderNamedSituazSitIsNeitherReadNorReplaced) {
   ScratchFolder folder;
   fs::create_directory("SITUAZ.SIT");
   DiskFiles disk;
-  StringInput keys("   RIPRENDI\nSALVA\n");
+  const FileStore::Loaded loaded = disk.load("SITUAZ.SIT");
+  EXPECT_EQ(loaded.status, FileStore::LoadStatus::unreadable);
+  EXPECT_EQ(loaded.reason, "SITUAZ.SIT è una cartella, non un file");
+  StringInput keys("   SALVA\n");
   StringOutput screen;
   PlainConsole console(keys, screen, disk);
   ASSERT_EQ(play(console, story_bindings(), builtin_data()), 0);
-  EXPECT_NE(screen.text.find("\nNon posso riprendere la partita: SITUAZ.SIT illeggibile (è una "
-                             "cartella).\n"),
-            std::string::npos);
   EXPECT_NE(
-      screen.text.find("\nNon posso salvare la partita: c'è già una cartella con quel nome.\n"),
+      screen.text.find("\nNon posso salvare la partita: SITUAZ.SIT è una cartella, non un file.\n"),
       std::string::npos);
   EXPECT_TRUE(fs::is_directory("SITUAZ.SIT"));
   EXPECT_EQ(folder.names(), std::vector<std::string>{"SITUAZ.SIT"});
+}
+
+mode_t mode_of(const std::string& name) {
+  struct stat info {};
+  ::stat(name.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// A file the player protected is refused, for root too (the write bits decide, not
+// what the kernel would allow); any other keeps its permissions on the new file.
+TEST(HardFilesTest, SavingKeepsTheFilesPermissionsAndRefusesAProtectedFile) {
+  struct Case {
+    mode_t mode;
+    bool replaced;
+  };
+  for (const Case c : {Case{0600, true}, Case{0644, true}, Case{0640, true}, Case{0400, false},
+                       Case{0444, false}}) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    ScratchFolder folder;
+    DiskFiles disk;
+    ASSERT_EQ(disk.save("SITUAZ.SIT", "earlier"), "");
+    ASSERT_EQ(::chmod("SITUAZ.SIT", c.mode), 0);
+    EXPECT_EQ(disk.save("SITUAZ.SIT", "later"),
+              c.replaced ? "" : "il file è protetto in scrittura");
+    EXPECT_EQ(contents("SITUAZ.SIT"), c.replaced ? "later" : "earlier");
+    EXPECT_EQ(mode_of("SITUAZ.SIT"), c.mode);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"SITUAZ.SIT"});
+  }
+}
+
+TEST(HardFilesTest, SalvaOnAProtectedFileSaysSoAndLeavesItAlone) {
+  ScratchFolder folder;
+  DiskFiles disk;
+  ASSERT_EQ(disk.save("SITUAZ.SIT", "earlier"), "");
+  ASSERT_EQ(::chmod("SITUAZ.SIT", 0400), 0);
+  StringInput keys("   SALVA\n");
+  StringOutput screen;
+  PlainConsole console(keys, screen, disk);
+  ASSERT_EQ(play(console, story_bindings(), builtin_data()), 0);
+  EXPECT_NE(screen.text.find("\nNon posso salvare la partita: il file è protetto in scrittura.\n"),
+            std::string::npos);
+  EXPECT_EQ(contents("SITUAZ.SIT"), "earlier");
+}
+
+TEST(HardFilesTest, ANewFileTakesTheUsualPermissions) {
+  ScratchFolder folder;
+  const mode_t mask = ::umask(027);
+  EXPECT_EQ(DiskFiles().save("SITUAZ.SIT", "new"), "");
+  ::umask(mask);
+  EXPECT_EQ(mode_of("SITUAZ.SIT"), 0640);
+}
+
+// A group other than the process's own: any group for root, else a supplementary one.
+std::optional<gid_t> another_group() {
+  if (::geteuid() == 0) return ::getegid() + 1;
+  std::vector<gid_t> groups(64);
+  const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+  for (int i = 0; i < count; ++i) {
+    if (groups[static_cast<std::size_t>(i)] != ::getegid()) {
+      return groups[static_cast<std::size_t>(i)];
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(HardFilesTest, SavingKeepsTheFilesGroupWhereTheProcessMay) {
+  const auto group = another_group();
+  if (!group) GTEST_SKIP() << "the process belongs to one group only";
+  ScratchFolder folder;
+  DiskFiles disk;
+  ASSERT_EQ(disk.save("SITUAZ.SIT", "earlier"), "");
+  ASSERT_EQ(::chown("SITUAZ.SIT", static_cast<uid_t>(-1), *group), 0);
+  ASSERT_EQ(::chmod("SITUAZ.SIT", 0660), 0);
+  EXPECT_EQ(disk.save("SITUAZ.SIT", "later"), "");
+  struct stat info {};
+  ASSERT_EQ(::stat("SITUAZ.SIT", &info), 0);
+  EXPECT_EQ(info.st_gid, *group);
+  EXPECT_EQ(info.st_mode & 07777, 0660u);
+}
+
+// A process id that no process has any more.
+pid_t a_finished_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(HardFilesTest, ASaveRemovesTheLeftoversOfDeadSavesButNotThoseOfAGameSavingNow) {
+  ScratchFolder folder;
+  const std::string dead =
+      DiskFiles::temporary_prefix("SITUAZ.SIT", a_finished_process()) + "a1B2c3";
+  const std::string alive = DiskFiles::temporary_prefix("SITUAZ.SIT", ::getppid()) + "d4E5f6";
+  // Not ours to judge: another name, an older game's temporary file, a folder.
+  const std::string other =
+      DiskFiles::temporary_prefix("ALTRO.SIT", a_finished_process()) + "g7H8i9";
+  const std::string older = "SITUAZ.SIT.j1K2l3";
+  const std::string folder_name =
+      DiskFiles::temporary_prefix("SITUAZ.SIT", a_finished_process()) + "m4N5o6";
+  for (const std::string& name : {dead, alive, other, older}) std::ofstream(name) << "x";
+  fs::create_directory(folder_name);
+
+  EXPECT_EQ(DiskFiles().save("SITUAZ.SIT", "now"), "");
+  std::vector<std::string> names = folder.names();
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = {"SITUAZ.SIT", alive, other, older, folder_name};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+}
+
+TEST(HardFilesTest, EachReasonIsAnItalianPhraseThatFitsTheLine) {
+  using Doing = DiskFiles::Doing;
+  struct Case {
+    int error;
+    Doing doing;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {ENOENT, Doing::loading, "SITUAZ.SIT non esiste"},
+      {ENOENT, Doing::saving, "la cartella non esiste più"},
+      {EIO, Doing::loading, "errore di lettura sul disco"},
+      {EIO, Doing::saving, "errore di scrittura sul disco"},
+      {EISDIR, Doing::saving, "SITUAZ.SIT è una cartella, non un file"},
+      {ELOOP, Doing::loading, "troppi collegamenti simbolici concatenati"},
+      {EACCES, Doing::loading, "non ho il permesso di leggere SITUAZ.SIT"},
+      {EROFS, Doing::saving, "il disco è di sola lettura"},
+      {ENOSPC, Doing::saving, "il disco è pieno"},
+      {EFBIG, Doing::saving, "il file è troppo grande"},
+      {EXDEV, Doing::saving, "errore di sistema n. 18"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DiskFiles::reason_for(c.error, c.doing, "SITUAZ.SIT"), c.reason) << c.error;
+  }
+  // Each follows "Non posso riprendere la partita: " or "... salvare ...", ends
+  // with a full stop and keeps within 79 columns.
+  for (const std::string& reason : DiskFiles::every_reason("SITUAZ.SIT")) {
+    EXPECT_LE(utf8::length(reason), 45u) << reason;
+    EXPECT_EQ(reason.find_first_of("()[]"), std::string::npos) << reason;
+  }
+}
+
+TEST(HardFilesTest, SavingInAFolderDeletedMeanwhileSaysSo) {
+  ScratchFolder folder;
+  fs::create_directory("gone");
+  fs::current_path("gone");
+  fs::remove("../gone");
+  EXPECT_EQ(DiskFiles().save("SITUAZ.SIT", "x"), "la cartella non esiste più");
+  EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").status, FileStore::LoadStatus::missing);
+}
+
+TEST(HardFilesTest, WhatIsNotAFileIsNotRead) {
+  ScratchFolder folder;
+  fs::create_symlink("SITUAZ.SIT", "SITUAZ.SIT");
+  EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").reason, "troppi collegamenti simbolici concatenati");
+  fs::remove("SITUAZ.SIT");
+  ASSERT_EQ(::mkfifo("SITUAZ.SIT", 0600), 0);
+  EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").reason, "SITUAZ.SIT non è un file normale");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +137,35 @@ TEST(PlainConsoleTest, ClearingTheScreenIsOneFormFeedAndColumnsAreBlanks) {
   screen.move_to_column(5);
   screen.print("x");
   EXPECT_EQ(p.out.text, "abc\f    x");
+}
+
+// The game ends at the first write that fails, and the console keeps why: a closed
+// pipe is the reader's choice, a full disk a fault that the program reports.
+TEST(PlainConsoleTest, AFailedWriteEndsTheGameAndSaysWhy) {
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::close(pipe_ends[0]);
+  struct Case {
+    const char* what;
+    std::FILE* file;
+    int error;
+  };
+  const Case cases[] = {{"a full disk", std::fopen("/dev/full", "w"), ENOSPC},
+                        {"a closed pipe", ::fdopen(pipe_ends[1], "w"), EPIPE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.file, nullptr);
+    StringInput in("   N\nS\n");
+    StdioOutput out(c.file);
+    CountingFiles files;
+    PlainConsole console(in, out, files);
+    EXPECT_EQ(console.output_error(), 0);
+    EXPECT_EQ(play(console, story_bindings(), builtin_data()), 0);
+    EXPECT_EQ(console.output_error(), c.error);
+    std::fclose(c.file);
+  }
+  std::signal(SIGPIPE, previous);
 }
 
 // A minimal story around the engine: the start and one routine that waits.

@@ -1,0 +1,53 @@
+#!/bin/bash
+# A terminal that takes no escape sequences (TERM=dumb, or no TERM at all): the
+# game writes none, leaves the terminal's own line editing on, and plays: a key
+# wait takes the next line, a command is typed and ended with Enter. What the game
+# writes is captured byte for byte from the pane.
+source "$(dirname "$0")/terminal_lib.bash"
+
+# term: how TERM is set for the game ("dumb", or "unset").
+check_terminal() {
+  local term=$1 setting
+  [[ $term == unset ]] && setting="-u TERM" || setting="TERM=$term"
+  rm -f go bytes
+  start_pane "sh -c 'until [ -e go ]; do sleep 0.1; done; exec env $setting \"$GAME\"'"
+  tm pipe-pane -t game -o "cat >> '$WORK/bytes'" || fail "TERM $term: tmux could not capture the pane"
+  touch go
+
+  local i
+  for ((i = 0; i < 30; i++)); do
+    case "$(last_line)" in
+      "Cosa devo fare ?"*) break ;;
+      *[Pp]remi\ \<spazio\>*)
+        local before
+        before=$(screen)
+        keys Space Enter
+        eventually eval '[[ "$(screen)" != "$before" ]]'
+        ;;
+      *) sleep 0.2 ;;
+    esac
+  done
+  expect_last_line "Cosa devo fare ?" "TERM $term: the first prompt"
+  screen_has "Sei su un bello spiazzo con delle panchine." || fail "TERM $term: no first turn"
+
+  local modes
+  modes=$(stty -F "$(pane_tty)" -a)
+  for mode in echo icanon; do
+    tr ' ' '\n' <<< "$modes" | grep -qx -- "$mode" || fail "TERM $term: $mode is off"
+  done
+  type_text "prendi libro"
+  expect_last_line "Cosa devo fare ? prendi libro" "TERM $term: the line echoed by the terminal"
+  keys Enter
+  expect_screen_has "Qui non ne vedo." "TERM $term: the command"
+  expect_last_line "Cosa devo fare ?" "TERM $term: the next prompt"
+  keys C-d
+  eventually eval '! tm has-session -t game 2>/dev/null' || fail "TERM $term: Ctrl-D did not end the game"
+
+  [[ -s bytes ]] || fail "TERM $term: nothing captured"
+  ! grep -q $'\x1b' bytes || fail "TERM $term: an escape sequence was written: $(grep -ao $'\x1b.\{0,6\}' bytes | head -3 | od -c | head -3)"
+}
+
+check_terminal dumb
+check_terminal unset
+
+echo "terminal dumb: ok"
