@@ -157,8 +157,7 @@ TEST(HardFilesTest, AFolderNamedSituazSitIsNeitherReadNorReplaced) {
   StringOutput screen;
   PlainConsole console(keys, screen, disk);
   ASSERT_EQ(play(console, story_bindings(), builtin_data()), 0);
-  EXPECT_NE(screen.text.find("\nNon posso riprendere la partita: SITUAZ.SIT illeggibile (è una "
-                             "cartella).\n"),
+  EXPECT_NE(screen.text.find("\nNon posso riprendere la partita: è una cartella.\n"),
             std::string::npos);
   EXPECT_NE(
       screen.text.find("\nNon posso salvare la partita: c'è già una cartella con quel nome.\n"),
