@@ -267,6 +267,35 @@ TEST(FlowSavedGameTest, WhatPlayMakesOfAnyRestoredGameSavesAndRestores) {
   }
 }
 
+// The meal ticket's purchase is kept in the first spare value; a game saved before
+// it was kept there restores and plays as it always did.
+TEST(FlowSavedGameTest, AGameSavedBeforeTheTicketsPurchaseWasKeptPlaysAsBefore) {
+  const std::string refusal =
+      "<Sono desolato, davvero desolatissimo, di doverLa informare>\n"
+      "dice il distinto signore,\n"
+      "<che un severissimo regolamento vieta di vendere i buoni pasto a credito.>\n";
+  std::vector<std::string> v = changed_game();
+  v[43] = "25";  // in the gentleman's room
+  v[8] = "9";    // the ball where it starts
+  TestGame not_bought;
+  not_bought.files.files[kFile] = joined(v, ",");
+  not_bought.command("RIPRENDI");
+  EXPECT_EQ(not_bought.run(25), "");  // sold, as ever
+  EXPECT_EQ(not_bought.game.state.spare_1, 1);
+  not_bought.command("LASCIA BUONO");
+  EXPECT_EQ(not_bought.run(25), "Fatto.\n");  // the player's own, picked up again
+  EXPECT_TRUE(not_bought.game.carried(24));
+
+  v[23] = "0";    // the ticket carried, bought before its purchase was kept
+  v[31] = "-99";  // and the money spent on it
+  TestGame bought_before;
+  bought_before.files.files[kFile] = joined(v, ",");
+  bought_before.command("RIPRENDI");
+  EXPECT_EQ(bought_before.run(25), "Lo hai già.\n");
+  bought_before.command("LASCIA BUONO");
+  EXPECT_EQ(bought_before.run(25), refusal);
+}
+
 TEST(FlowSavedGameTest, TheScoreOfAFarCountIsHeldAtItsFarEnd) {
   for (const int signatures : {999'999'999, -999'999'999, 1'000'001}) {
     TestGame t;
