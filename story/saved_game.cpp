@@ -123,7 +123,7 @@ std::optional<long> field_value(std::string_view field) {
   long value = 0;
   for (; pos < field.size() && field[pos] >= '0' && field[pos] <= '9'; ++pos) {
     value = value * 10 + (field[pos] - '0');
-    if (value > 999'999'999L) return std::nullopt;
+    if (value > kLargestSavedValue) return std::nullopt;
   }
   return negative ? -value : value;
 }
