@@ -54,7 +54,7 @@ void Game::tick_timers() {
                               &state.timer_3, &state.timer_4, &state.timer_5};
   for (int t = 1; t <= kTimers; ++t) {
     if (*timers[t] == 0) continue;
-    --*timers[t];
+    add_bounded(*timers[t], -1);  // a restored timer may run down for ever
     if (story.timer_events[t]) story.timer_events[t](*this);
   }
 }

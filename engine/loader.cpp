@@ -199,8 +199,9 @@ void Game::load_tables() {
     }
     for (int k = 1; k <= t.object_count; ++k) {
       if (!valid_location(t.objects[k].initial_location, t.room_count)) {
-        throw LoadError{"Errore: posizione non valida per l'oggetto " + std::to_string(k) + ": " +
-                        std::to_string(t.objects[k].initial_location) + "."};
+        throw LoadError{"Errore: l'oggetto " + std::to_string(k) +
+                        " ha una posizione non valida (" +
+                        std::to_string(t.objects[k].initial_location) + ")."};
       }
     }
 

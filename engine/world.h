@@ -79,7 +79,7 @@ struct State {
   int signatures = 0;
   int players_signed = 0;
   int self_signed = 0;
-  int spare_1 = 0;
+  int spare_1 = 0;  // 1 once the meal ticket is bought (0 in every game saved before)
   int nina_signed = 0;
   int spare_2 = 0;
   int article = 0;
@@ -97,6 +97,18 @@ struct State {
 
   bool operator==(const State&) const = default;
 };
+
+// The far ends of every saved value: a saved game holds at most nine digits.
+constexpr int kLargestSavedValue = 999'999'999;
+
+// Adds `by` to a saved value, held at the far ends, so that no count however long
+// it runs can overflow or make SALVA write a file that RIPRENDI refuses.
+constexpr void add_bounded(int& value, int by) {
+  const long long sum = static_cast<long long>(value) + by;
+  value = sum > kLargestSavedValue    ? kLargestSavedValue
+          : sum < -kLargestSavedValue ? -kLargestSavedValue
+                                      : static_cast<int>(sum);
+}
 
 // The sixteen saved scalars, in file order.
 constexpr int kSavedScalars = 16;

@@ -74,10 +74,11 @@ void look_at_watch(Game& g) {
   int m = g.state.timer_1;
   int hours = 7;
   int minutes = 30;
-  ++g.state.timer_1;
-  while (m > 60) {
-    m -= 60;
-    --hours;
+  add_bounded(g.state.timer_1, 1);
+  if (m > 60) {
+    // Whole hours at once: a restored clock may hold millions of minutes.
+    hours -= (m - 1) / 60;
+    m -= (m - 1) / 60 * 60;
   }
   do {
     --m;
@@ -86,9 +87,9 @@ void look_at_watch(Game& g) {
       --hours;
     }
   } while (m > 0);
-  // A restored clock may hold more than the afternoon's minutes: the watch has
-  // twelve hours on its face all the same.
-  while (hours < 1) hours += 12;
+  // More than 390 minutes before sunset is before one o'clock: the watch has
+  // twelve hours on its face, so 0:59 reads 12:59.
+  if (hours < 1) hours = ((hours - 1) % 12 + 12) % 12 + 1;
   g.screen.print("Sono le");
   g.screen.print_number(static_cast<long>(hours));
   g.screen.print("e");

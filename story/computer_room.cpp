@@ -36,7 +36,7 @@ void use_disk(Game& g) {
   spend_time(g);
   g.say("Ti chiede se può copiarlo; poi firma la petizione e se ne va salutandoti.");
   g.location(kOutOfTownStudent) = kNotInPlay;
-  ++g.state.signatures;
+  add_bounded(g.state.signatures, 1);
 }
 
 // Routine 30: the petition does not reach him.

@@ -29,7 +29,7 @@ void kiss_girl(Game& g) {
   spend_time(g);
   g.pause(5);
   g.press_space();
-  ++g.state.signatures;
+  add_bounded(g.state.signatures, 1);
   g.say("Riprendi i sensi dopo qualche tempo. Non capisci bene dove sei.");
   g.location(kGirl) = kNotInPlay;
   g.location(kPerfumedNote) = kCarried;

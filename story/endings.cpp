@@ -1,4 +1,6 @@
 // How a game ends: the score, the play-again question, quitting and victory.
+#include <algorithm>
+
 #include "engine/game.h"
 #include "story/story.h"
 
@@ -26,14 +28,18 @@ void quit(Game& g) {
 
 void score_report(Game& g) {
   State& s = g.state;
-  s.score = 0;
+  long long score = 0;
   // The petition (object 1) and object 43 never count.
   for (int k = 2; k <= 42; ++k) {
-    if (g.carried(k)) ++s.score;
+    if (g.carried(k)) ++score;
   }
-  s.score += 10 * s.signatures * s.signatures;
-  if (s.timer_2 > 50) s.score += 9 * s.signatures;  // Romolo has arrived
-  if (s.shown_room == 1) s.score -= 38;
+  // A restored count can be far beyond twelve; past a million names the score is
+  // held at its far end anyway, and the square cannot overflow.
+  const long long n = std::clamp(s.signatures, -1'000'000, 1'000'000);
+  score += 10 * n * n;
+  if (s.timer_2 > 50) score += 9 * n;  // Romolo has arrived
+  if (s.shown_room == 1) score -= 38;
+  s.score = static_cast<int>(std::clamp<long long>(score, -kLargestSavedValue, kLargestSavedValue));
 
   g.empty_line();
   g.screen.print("Il tuo punteggio è");

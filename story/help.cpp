@@ -68,7 +68,7 @@ void go_where(Game& g) {
 void emergency_screen(Game& g) {
   Screen& screen = g.screen;
   screen.clear();
-  ++g.state.timer_1;  // no time passes behind the statistics
+  add_bounded(g.state.timer_1, 1);  // no time passes behind the statistics
   screen.print("Anno");
   screen.next_zone();
   screen.print("Popolazione (migl.)");

@@ -34,7 +34,7 @@ void console_child(Game& g) {
   g.say("Poverina, presto si abituerà anche lei alla dura vita della Scardavilla.");
   g.say("La consoli come puoi; lei firma la petizione e se ne va fischiettando.");
   g.location(kChild) = kNotInPlay;
-  ++g.state.signatures;
+  add_bounded(g.state.signatures, 1);
 }
 
 // Routine 22: the player's own name, once.
@@ -42,14 +42,14 @@ void sign_petition(Game& g) {
   g.say("Fatto.");
   if (g.state.self_signed == 1) return;
   g.state.self_signed = 1;
-  ++g.state.signatures;
+  add_bounded(g.state.signatures, 1);
 }
 
 // Routine 33: the four card players sign together, once.
 void card_players_sign(Game& g) {
   if (g.state.players_signed == 1) return;
   g.state.players_signed = 1;
-  g.state.signatures += 4;
+  add_bounded(g.state.signatures, 4);
   g.say("I quattro firmano e si rimettono subito a giocare.");
 }
 
@@ -95,7 +95,7 @@ void petition_at_gate(Game& g) {
     g.say("E comunque la sua firma non sarebbe valida.");
     return;
   }
-  ++g.state.signatures;
+  add_bounded(g.state.signatures, 1);
   g.location(kRomolo) = kNotInPlay;
   g.say("Romolo firma volentieri, poi scappa di nuovo a casa a studiare.");
 }
@@ -108,7 +108,7 @@ void nina_signs(Game& g) {
   }
   g.say("<Se è per una giusta causa, firmo volentieri>, dice Nina, e in fondo alla");
   g.say("petizione scrive il suo nome con una calligrafia da prima della classe.");
-  ++g.state.signatures;
+  add_bounded(g.state.signatures, 1);
   g.state.nina_signed = 1;
 }
 
@@ -123,7 +123,7 @@ void perpetual_student_asked(Game& g) {
   g.say("Il fuoricorso scarabocchia la firma sulla petizione e, andandosene, si volta:");
   g.say("<Se l'appello ce lo danno davvero, mi tocca mettermi a studiare già da");
   g.say("oggi pomeriggio>, ti spiega strizzando l'occhio.");
-  ++g.state.signatures;
+  add_bounded(g.state.signatures, 1);
   g.location(kPerpetualStudent) = kNotInPlay;
 }
 
@@ -156,7 +156,7 @@ void hand_over_manual(Game& g) {
   g.say("Osvaldo prende il libro, firma la petizione e se ne va avvilitissimo.");
   g.location(kManual) = kNotInPlay;
   g.location(kOsvaldo) = kNotInPlay;
-  ++g.state.signatures;
+  add_bounded(g.state.signatures, 1);
 }
 
 // Routine 66: asking for a name where the child cries, or cried.

@@ -11,6 +11,8 @@ namespace {
 
 // Turns until Romolo reaches the gate after the call.
 constexpr int kRomoloDelay = 40;
+// The ordinary take, for a meal ticket the player has already bought.
+constexpr int kTakeRoutine = 2;
 
 // The money has no amount: it is either at hand, carried or at the player's
 // feet, or gone, and the first purchase spends all of it.
@@ -35,10 +37,16 @@ void get_token(Game& g) {
   g.location(kToken) = kCarried;
 }
 
-// Routine 25: the gentleman of room 25 sells meal tickets, cash only.
+// Routine 25: the gentleman of room 25 sells meal tickets, cash only. A ticket
+// already paid for is the player's own: put down here, it is simply picked up.
 void buy_meal_ticket(Game& g) {
   if (g.carried(kMealTicket)) {
     g.say("Lo hai già.");
+    return;
+  }
+  int& ticket_bought = g.state.spare_1;
+  if (ticket_bought == 1) {
+    g.dispatch(kTakeRoutine);
     return;
   }
   const int money = g.location(kMoney);
@@ -50,6 +58,7 @@ void buy_meal_ticket(Game& g) {
   }
   g.location(kMoney) = kNotInPlay;
   g.location(kMealTicket) = kCarried;
+  ticket_bought = 1;
 }
 
 // Routine 26: the cashier has no tokens.

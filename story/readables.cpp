@@ -151,7 +151,7 @@ void show_business_article(Game& g) {
 // game can hold one) shows none.
 void read_magazine(Game& g) {
   int& article = g.state.article;
-  ++article;
+  add_bounded(article, 1);
   if (article == 4) article = kEditorial;
   switch (article) {
     case kEditorial:

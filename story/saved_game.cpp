@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/utf8.h"
 #include "engine/game.h"
 #include "story/story.h"
 
@@ -15,11 +16,32 @@ namespace cunicolaria {
 
 namespace {
 
-// The range of every value a save can write.
-constexpr long kLowest = -99;
-constexpr long kHighest = 3500;
 // Any longer field is not a number the game wrote, nor one a player would type.
 constexpr std::size_t kMaxField = 255;
+// The widest line a message may take, so that no terminal wraps it on its own.
+constexpr std::size_t kMessageWidth = Screen::kWidth - 1;
+
+// One of the saved game's messages: "Non posso ... partita: " and why, on one line
+// when it fits; otherwise the reason goes whole on the next line, and only a reason
+// too long even for that is broken, at its blanks.
+void say_failure(Game& g, std::string_view opening, std::string_view reason) {
+  std::string line = std::string(opening) + " " + std::string(reason) + ".";
+  if (utf8::length(line) > kMessageWidth) {
+    g.say(opening);
+    line = std::string(reason) + ".";
+  }
+  while (utf8::length(line) > kMessageWidth) {
+    std::size_t cut = std::string::npos;
+    for (std::size_t i = line.find(' '); i != std::string::npos; i = line.find(' ', i + 1)) {
+      if (utf8::length(std::string_view(line).substr(0, i)) > kMessageWidth) break;
+      cut = i;
+    }
+    if (cut == std::string::npos) break;  // one word longer than a line: the screen wraps it
+    g.say(std::string_view(line).substr(0, cut));
+    line.erase(0, cut + 1);
+  }
+  g.say(line);
+}
 
 std::string file_text(State& s, int object_count) {
   std::string text;
@@ -41,9 +63,7 @@ std::string file_text(State& s, int object_count) {
 void save_game(Game& g) {
   const std::string failure =
       g.screen.files().save(Game::save_file_name, file_text(g.state, g.tables.object_count));
-  if (!failure.empty()) {
-    g.say("Non posso salvare la partita: " + failure + ".");
-  }
+  if (!failure.empty()) say_failure(g, "Non posso salvare la partita:", failure);
 }
 
 // Reads the numbers of a saved game: a field ends at a comma, a blank or a line
@@ -103,7 +123,7 @@ std::optional<long> field_value(std::string_view field) {
   long value = 0;
   for (; pos < field.size() && field[pos] >= '0' && field[pos] <= '9'; ++pos) {
     value = value * 10 + (field[pos] - '0');
-    if (value > 999'999'999L) return std::nullopt;
+    if (value > kLargestSavedValue) return std::nullopt;
   }
   return negative ? -value : value;
 }
@@ -122,26 +142,27 @@ std::string check_saved_game(std::string_view text, const Tables& tables,
   const std::size_t wanted = static_cast<std::size_t>(object_count) + kSavedScalars;
   NumberReader reader(text);
   values.clear();
+  // Every whole number the game can carry is taken: play moves values past anything
+  // a new game reaches (a timer run down, a count grown), and a save of such a game
+  // must restore. Only a room or a location that leads nowhere is refused below.
   while (values.size() < wanted && !reader.at_end()) {
     const std::optional<long> value = field_value(reader.field());
-    const std::string position = std::to_string(values.size() + 1);
-    if (!value) return "il " + position + "° numero è troppo lungo";
-    if (*value < kLowest || *value > kHighest) {
-      return "il " + position + "° numero (" + std::to_string(*value) + ") è fuori dai limiti";
-    }
+    if (!value) return "il valore n. " + std::to_string(values.size() + 1) + " è troppo lungo";
     values.push_back(*value);
   }
+  const std::string name(Game::save_file_name);
   if (values.size() < wanted) {
+    if (text.empty()) return name + " è vuoto";
+    if (values.empty()) return name + " non contiene nessun numero";
     const std::string found = values.size() == 1
-                                  ? " c'è 1 numero"
-                                  : " ci sono " + std::to_string(values.size()) + " numeri";
-    return "in " + std::string(Game::save_file_name) + found + " invece di " +
-           std::to_string(wanted);
+                                  ? " ha solo 1 numero"
+                                  : " ha solo " + std::to_string(values.size()) + " numeri";
+    return name + found + ", ne servono " + std::to_string(wanted);
   }
   for (int k = 1; k <= object_count; ++k) {
     const long where = values[static_cast<std::size_t>(k - 1)];
     if (!valid_location(where)) {
-      return "posizione impossibile per l'oggetto " + std::to_string(k) + " (" +
+      return "l'oggetto " + std::to_string(k) + " ha una posizione non valida (" +
              std::to_string(where) + ")";
     }
   }
@@ -162,17 +183,18 @@ namespace {
 // Routine 6.
 void restore_game(Game& g) {
   const FileStore::Loaded file = g.screen.files().load(Game::save_file_name);
-  std::string reason;
   std::vector<long> values;
-  if (file.status == FileStore::LoadStatus::missing) {
-    reason = std::string(Game::save_file_name) + " non esiste";
-  } else if (file.status != FileStore::LoadStatus::ok) {
-    reason = std::string(Game::save_file_name) + " illeggibile (" + file.reason + ")";
-  } else {
-    reason = check_saved_game(file.bytes, g.tables, values);
+  // A missing or unreadable file: the store says why in its own words.
+  std::string reason = file.status == FileStore::LoadStatus::ok
+                           ? check_saved_game(file.bytes, g.tables, values)
+                           : file.reason;
+  if (file.status != FileStore::LoadStatus::ok && reason.empty()) {
+    reason =
+        std::string(Game::save_file_name) +
+        (file.status == FileStore::LoadStatus::missing ? " non esiste" : " non si può leggere");
   }
   if (!reason.empty()) {
-    g.say("Non posso riprendere la partita: " + reason + ".");
+    say_failure(g, "Non posso riprendere la partita:", reason);
     return;
   }
 

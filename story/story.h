@@ -15,19 +15,10 @@ namespace cunicolaria {
 const StoryBindings& story_bindings();
 
 // Each story file binds the routines it owns.
-void bind_introduction(StoryBindings& b);  // story/introduction.cpp
-void bind_saved_game(StoryBindings& b);    // story/saved_game.cpp
-void bind_clock(StoryBindings& b);         // story/clock.cpp
-void bind_endings(StoryBindings& b);       // story/saved_game.cpp
-// Why RIPRENDI would refuse `bytes` as a saved game for these tables, in the
-// words it prints after "Non posso riprendere la partita: "; empty when it would
-// take the file. `values` receives the object locations, then the sixteen values.
-std::string check_saved_game(std::string_view bytes, const Tables& tables,
-                             std::vector<long>& values);
-// The same check for a caller that needs only the verdict (the browser's upload).
-std::string saved_game_problem(std::string_view bytes, const Tables& tables);
-
-// story/endings.cpp
+void bind_introduction(StoryBindings& b);   // story/introduction.cpp
+void bind_saved_game(StoryBindings& b);     // story/saved_game.cpp
+void bind_clock(StoryBindings& b);          // story/clock.cpp
+void bind_endings(StoryBindings& b);        // story/endings.cpp
 void bind_help(StoryBindings& b);           // story/help.cpp
 void bind_petition(StoryBindings& b);       // story/petition.cpp
 void bind_conversations(StoryBindings& b);  // story/conversations.cpp

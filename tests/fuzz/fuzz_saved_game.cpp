@@ -1,14 +1,19 @@
-// The saved-game reader (action routine 6) on arbitrary file content.
+// The saved-game reader (action routine 6) on arbitrary file content, and what
+// play makes of the game it restores.
 //
-// A game at its first turn, or in a state varied from the file's own bytes, finds
-// the bytes as "SITUAZ.SIT" and restores. Then exactly one of two things holds:
+// The input is the file's bytes, then, after a first NUL byte if there is one, the
+// keys of a few commands. A game at its first turn, or in a state varied from the
+// input's own bytes, finds the file as "SITUAZ.SIT" and restores. Then exactly one
+// of two things holds:
+// - the file was refused: a line within the screen's width was printed and the
+//   state is byte for byte the one before;
 // - the file was taken: nothing was printed, the state is the one the file's
-//   numbers describe (only the saved part changed), every value in it is one the
-//   game can hold, and saving it again writes a file that restores the same;
-// - the file was refused: a line was printed and the state is byte for byte the
-//   one before.
-// Files that follow the reading rules and hold values a save can write must be
-// taken; files with fewer numbers or with values no save writes must be refused.
+//   numbers describe (only the saved part changed), and every value in it is one
+//   the game can hold. The game then plays the commands, and SALVA writes a file
+//   that RIPRENDI takes back as exactly the state that was saved: the accepted
+//   files are closed under play.
+// Files that follow the reading rules must be taken exactly when every location
+// and the room lead somewhere.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "console/plain_console.h"
+#include "console/utf8.h"
 #include "data/builtin_data.h"
 #include "engine/game.h"
 #include "story/story.h"
@@ -35,7 +41,7 @@ constexpr int kSave = 5;
 
 struct FileNumbers {
   std::vector<long> values;
-  // Every number read is a plain whole number (optional minus, one to six digits)
+  // Every number read is a plain whole number (optional minus, one to nine digits)
   // and the separators are the ones the rules name, so there is one reading only.
   bool plain = true;
 };
@@ -43,7 +49,7 @@ struct FileNumbers {
 std::optional<long> plain_number(std::string_view token) {
   std::size_t i = token.size() > 0 && token[0] == '-' ? 1 : 0;
   const std::size_t digits = token.size() - i;
-  if (digits < 1 || digits > 6) return std::nullopt;
+  if (digits < 1 || digits > 9) return std::nullopt;
   long value = 0;
   for (; i < token.size(); ++i) {
     if (token[i] < '0' || token[i] > '9') return std::nullopt;
@@ -85,47 +91,30 @@ bool valid_location(int where) {
   return where == kNotInPlay || (where >= -50 && where <= 50);
 }
 
-// A state the game can be in after any restore: the room in the table, every
-// location in the encoding, every number within what a save writes.
+bool within_far_ends(long value) {
+  return value >= -kLargestSavedValue && value <= kLargestSavedValue;
+}
+
+// A state the game can be in after any restore and any play: the room in the table,
+// every location in the encoding, every number within what a saved game holds.
 bool holdable(State s, const Tables& t) {
   if (s.room < 1 || s.room > t.room_count) return false;
   for (int k = 1; k <= t.object_count; ++k) {
     if (!valid_location(s.location[k])) return false;
   }
   for (int* value : saved_scalars(s)) {
-    if (*value < -99 || *value > 3500) return false;
+    if (!within_far_ends(*value)) return false;
   }
   return true;
 }
 
-// Values a save of a real game writes: these files must always be taken.
-bool a_save_writes(const std::vector<long>& v, const Tables& t) {
-  const int n = t.object_count;
-  for (int k = 0; k < n; ++k) {
-    const long where = v[k];
-    if (!(where == kNotInPlay || (where >= -t.room_count && where <= t.room_count))) return false;
-  }
-  const long* s = v.data() + n;
-  auto within = [](long value, long low, long high) { return value >= low && value <= high; };
-  return within(s[0], 1, t.room_count)                      // room
-         && within(s[1], 1, 300)                            // timer_1
-         && within(s[2], 0, 3500)                           // timer_2
-         && within(s[3], 0, 11)                             // timer_3
-         && within(s[4], 0, 3500) && within(s[5], 0, 3500)  // the spare timers
-         && within(s[6], 0, 12)                             // signatures
-         && within(s[7], 0, 1) && within(s[8], 0, 1)        // players_signed, self_signed
-         && s[9] == 0 && within(s[10], 0, 1) && s[11] == 0  // spare_1, nina_signed, spare_2
-         && within(s[12], 0, 3)                             // article
-         && s[13] == 0 && s[14] == 0 && s[15] == 0;         // spare_3 to spare_5
-}
-
 bool must_refuse(const std::vector<long>& v, const Tables& t) {
   if (v.size() < static_cast<std::size_t>(t.object_count + kSavedScalars)) return true;
+  for (const long value : v) {
+    if (!within_far_ends(value)) return true;
+  }
   for (int k = 0; k < t.object_count; ++k) {
     if (!valid_location(static_cast<int>(v[k]))) return true;
-  }
-  for (int i = 0; i < kSavedScalars; ++i) {
-    if (v[t.object_count + i] < -99 || v[t.object_count + i] > 3500) return true;
   }
   const long room = v[t.object_count];
   return room < 1 || room > t.room_count;
@@ -136,6 +125,13 @@ State with_numbers(State s, const std::vector<long>& v, const Tables& t) {
   auto scalars = saved_scalars(s);
   for (int i = 0; i < kSavedScalars; ++i) *scalars[i] = static_cast<int>(v[t.object_count + i]);
   return s;
+}
+
+// The saved part of `s`: the locations and the sixteen values.
+std::vector<int> saved_part(State s, const Tables& t) {
+  std::vector<int> part(s.location.begin() + 1, s.location.begin() + 1 + t.object_count);
+  for (const int* value : saved_scalars(s)) part.push_back(*value);
+  return part;
 }
 
 // Only the saved part of `after` may differ from `before`.
@@ -214,17 +210,51 @@ State starting_state(const std::uint8_t* data, std::size_t size, const Tables& t
   return s;
 }
 
+// At most this many commands are played after a restore.
+constexpr int kCommands = 24;
+
+// Every line of a message keeps within 79 columns.
+bool within_width(std::string_view text) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (utf8::length(text.substr(start, end - start)) > 79) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// Plays up to kCommands commands from the keys, as the turn cycle does. False when
+// the game ended (an ending or a restart), which leaves nothing to save.
+bool play_commands(Game& g) {
+  try {
+    for (int i = 0; i < kCommands; ++i) {
+      g.turn_start();
+      while (!g.read_and_run_command()) {
+      }
+    }
+  } catch (const EndOfInput&) {
+  } catch (const EndOfOutput&) {
+  } catch (const GameEnd&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Tables& tables = fuzz::builtin_tables();
-  const std::string file(reinterpret_cast<const char*>(data), size);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find('\0');
+  const std::string file = input.substr(0, split);
+  const std::string keys = split == std::string::npos ? "" : input.substr(split + 1);
 
   MemoryFiles files;
   files.files["SITUAZ.SIT"] = file;
-  StringInput no_keys("");
+  StringInput keyboard(keys);
   fuzz::CheckedOutput out(1 << 20);
-  PlainConsole console(no_keys, out, files);
+  PlainConsole console(keyboard, out, files);
   Screen screen(console);
   Game g(screen, story_bindings(), builtin_data());
   g.tables = tables;
@@ -240,11 +270,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FileNumbers numbers = read_numbers(file, wanted);
   const bool taken = out.text().empty();
   if (!taken) {
-    // Refused: one message, and the game exactly as it was.
+    // Refused: one message within the width, and the game exactly as it was.
     FUZZ_CHECK(std::memcmp(&g.state, &before, sizeof(State)) == 0);
     FUZZ_CHECK(out.text().back() == '\n');
-    FUZZ_CHECK(!(numbers.plain && numbers.values.size() == wanted &&
-                 a_save_writes(numbers.values, tables)));
+    FUZZ_CHECK(within_width(out.text()));
+    FUZZ_CHECK(!(numbers.plain && !must_refuse(numbers.values, tables)));
     return 0;
   }
 
@@ -256,9 +286,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(g.state == with_numbers(before, numbers.values, tables));
   }
 
-  // What was taken saves and restores the same.
+  // Whatever the commands make of it, the game stays within what a file holds.
+  if (!play_commands(g)) return 0;
+  FUZZ_CHECK(holdable(g.state, tables));
+
+  // SALVA writes the state, and RIPRENDI takes it back as it was saved.
   if (g.story.routines[kSave] == nullptr) return 0;
   files.files.clear();
+  out.clear();
   g.dispatch(kSave);
   FUZZ_CHECK(out.text().empty());
   FUZZ_CHECK(files.files.size() == 1);
@@ -267,10 +302,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FileNumbers again = read_numbers(saved, wanted);
   FUZZ_CHECK(again.plain && again.values.size() == wanted);
   FUZZ_CHECK(with_numbers(g.state, again.values, tables) == g.state);
-  const State restored = g.state;
+  const std::vector<int> saved_state = saved_part(g.state, tables);
   g.state = before;
   g.dispatch(kRestore);
   FUZZ_CHECK(out.text().empty());
-  FUZZ_CHECK(g.state == restored);
+  FUZZ_CHECK(saved_part(g.state, tables) == saved_state);
+  FUZZ_CHECK(only_saved_part_differs(before, g.state, tables));
   return 0;
 }

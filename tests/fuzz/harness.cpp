@@ -77,12 +77,12 @@ const Tables& builtin_tables() {
 namespace {
 
 // Reads one whole number written by save: an optional minus sign and digits
-// without leading zeros. Advances `pos` past it.
+// without leading zeros, at most nine of them. Advances `pos` past it.
 bool take_number(std::string_view bytes, std::size_t& pos, long& value) {
   const std::size_t start = pos;
   if (pos < bytes.size() && bytes[pos] == '-') ++pos;
   const std::size_t digits = pos;
-  while (pos < bytes.size() && bytes[pos] >= '0' && bytes[pos] <= '9' && pos - digits < 6) ++pos;
+  while (pos < bytes.size() && bytes[pos] >= '0' && bytes[pos] <= '9' && pos - digits < 9) ++pos;
   if (pos == digits) return false;
   if (bytes[digits] == '0' && pos - digits > 1) return false;
   value = std::stol(std::string(bytes.substr(start, pos - start)));

@@ -21,6 +21,18 @@ TEST(FlowClockTest, TheWatchShowsHalfPastSevenLessTheMinutesLeftAndTakesNoTime) 
     ASSERT_EQ(t.run(31), expected) << left;
     ASSERT_EQ(t.game.state.timer_1, left + 1);
   }
+  // At the far end of what a saved game holds, the watch gives its minute back no further.
+  const struct {
+    int left;
+    const char* time;
+    int after;
+  } far[] = {{999'999'998, "Sono le 8 e 52 .", 999'999'999},
+             {999'999'999, "Sono le 8 e 51 .", 999'999'999}};
+  for (const auto& c : far) {
+    t.game.state.timer_1 = c.left;
+    EXPECT_EQ(t.run(31), std::string(c.time) + "\nIl sole tramonta alle sette e mezza...\n");
+    EXPECT_EQ(t.game.state.timer_1, c.after);
+  }
 }
 
 TEST(FlowClockTest, TheWatchMustBeCarriedOrLyingInTheRoom) {

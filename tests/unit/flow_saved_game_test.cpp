@@ -127,6 +127,14 @@ TEST(FlowSavedGameTest, FieldsThatAreNotNumbersReadAsZeroAndLeadingZerosAreIgnor
   EXPECT_EQ(tab_first.game.state.room, 29);
 }
 
+// A refusal as one line: a reason too long to share the opening's line is on the
+// next one (the width test holds the layout).
+std::string one_line(std::string screen) {
+  const std::size_t first = screen.find('\n');
+  if (first + 1 < screen.size()) screen[first] = ' ';
+  return screen;
+}
+
 struct RefusedCase {
   const char* what;
   std::size_t position;  // 1-based number to replace, 0 for none
@@ -140,14 +148,16 @@ TEST(FlowSavedGameTest, ARefusedFileLeavesTheGameExactlyAsItWas) {
       {"room 43", 44, "43", "la stanza 43 non esiste"},
       {"room 0", 44, "0", "la stanza 0 non esiste"},
       {"room -5", 44, "-5", "la stanza -5 non esiste"},
-      {"location 51", 7, "51", "posizione impossibile per l'oggetto 7 (51)"},
-      {"location -51", 7, "-51", "posizione impossibile per l'oggetto 7 (-51)"},
-      {"location 99", 43, "99", "posizione impossibile per l'oggetto 43 (99)"},
-      {"location -98", 1, "-98", "posizione impossibile per l'oggetto 1 (-98)"},
-      {"value above 3500", 45, "3501", "il 45° numero (3501) è fuori dai limiti"},
-      {"value below -99", 59, "-100", "il 59° numero (-100) è fuori dai limiti"},
-      {"number too long", 3, "12345678901234567890", "il 3° numero è troppo lungo"},
-      {"long field", 50, std::string(300, '0'), "il 50° numero è troppo lungo"},
+      {"room at the far end", 44, "999999999", "la stanza 999999999 non esiste"},
+      {"location 51", 7, "51", "l'oggetto 7 ha una posizione non valida (51)"},
+      {"location -51", 7, "-51", "l'oggetto 7 ha una posizione non valida (-51)"},
+      {"location 99", 43, "99", "l'oggetto 43 ha una posizione non valida (99)"},
+      {"location -98", 1, "-98", "l'oggetto 1 ha una posizione non valida (-98)"},
+      {"location -100", 30, "-100", "l'oggetto 30 ha una posizione non valida (-100)"},
+      {"ten digits", 45, "1000000000", "il valore n. 45 è troppo lungo"},
+      {"ten digits below zero", 59, "-1000000000", "il valore n. 59 è troppo lungo"},
+      {"number too long", 3, "12345678901234567890", "il valore n. 3 è troppo lungo"},
+      {"long field", 50, std::string(300, '0'), "il valore n. 50 è troppo lungo"},
   };
   for (const RefusedCase& c : cases) {
     std::vector<std::string> v = changed_game();
@@ -156,7 +166,7 @@ TEST(FlowSavedGameTest, ARefusedFileLeavesTheGameExactlyAsItWas) {
     t.files.files[kFile] = joined(v, ",");
     t.game.state.card_shown = 1;
     const State before = t.game.state;
-    EXPECT_EQ(t.run(6), prefix + c.reason + ".\n") << c.what;
+    EXPECT_EQ(one_line(t.run(6)), prefix + c.reason + ".\n") << c.what;
     EXPECT_EQ(t.game.state, before) << c.what;
   }
 }
@@ -171,16 +181,17 @@ TEST(FlowSavedGameTest, AMissingShortOrUnreadableFileIsRefusedToo) {
     bool unreadable;
     std::string reason;
   } const cases[] = {
-      {"no file", std::nullopt, false, "SITUAZ.SIT non esiste"},
-      {"unreadable", "", true, "SITUAZ.SIT illeggibile (permesso negato)"},
-      {"empty", "", false, "in SITUAZ.SIT ci sono 0 numeri invece di 59"},
+      // A missing or unreadable file: the store's own reason, alone.
+      {"no file", std::nullopt, false, "il file non esiste"},
+      {"unreadable", "", true, "permesso negato"},
+      {"empty", "", false, "SITUAZ.SIT è vuoto"},
       {"58 numbers", joined(v, " \r\n") + " \r\n", false,
-       "in SITUAZ.SIT ci sono 58 numeri invece di 59"},
-      {"blanks only", "  \r\n\r\n  \n", false, "in SITUAZ.SIT ci sono 0 numeri invece di 59"},
+       "SITUAZ.SIT ha solo 58 numeri, ne servono 59"},
+      {"blanks only", "  \r\n\r\n  \n", false, "SITUAZ.SIT non contiene nessun numero"},
       // Tabs do not separate numbers: each line of tabbed numbers is one field.
-      {"tabs only", joined(v, "\t") + "\r\n", false, "in SITUAZ.SIT c'è 1 numero invece di 59"},
+      {"tabs only", joined(v, "\t") + "\r\n", false, "SITUAZ.SIT ha solo 1 numero, ne servono 59"},
       {"tabs and line ends", joined(v, "\t") + "\t0\r\n" + joined(v, "\t") + "\t0\r", false,
-       "in SITUAZ.SIT ci sono 2 numeri invece di 59"},
+       "SITUAZ.SIT ha solo 2 numeri, ne servono 59"},
   };
   for (const auto& c : cases) {
     TestGame t;
@@ -188,8 +199,110 @@ TEST(FlowSavedGameTest, AMissingShortOrUnreadableFileIsRefusedToo) {
     t.files.unreadable = c.unreadable;
     t.command("S");  // something to lose
     const State before = t.game.state;
-    EXPECT_EQ(t.run(6), prefix + c.reason + ".\n") << c.what;
+    EXPECT_EQ(one_line(t.run(6)), prefix + c.reason + ".\n") << c.what;
     EXPECT_EQ(t.game.state, before) << c.what;
+  }
+}
+
+// The saved part of a game: what SALVA writes and RIPRENDI reads back.
+std::vector<int> saved_part(State s) {
+  std::vector<int> part(s.location.begin() + 1, s.location.begin() + 44);
+  for (const int* value : saved_scalars(s)) part.push_back(*value);
+  return part;
+}
+
+// Play carries values past anything a new game reaches; whatever RIPRENDI took and
+// the game then did, the next SALVA writes a file that RIPRENDI takes back as it was.
+TEST(FlowSavedGameTest, WhatPlayMakesOfAnyRestoredGameSavesAndRestores) {
+  constexpr int kFar = 999'999'999;
+  const std::vector<std::pair<std::size_t, std::string>> top = {
+      {44, "41"},        {45, "999999999"}, {46, "999999999"}, {47, "999999999"},
+      {48, "999999999"}, {49, "999999999"}, {50, "999999999"}, {51, "999999999"},
+      {52, "999999999"}, {53, "999999999"}, {54, "999999999"}, {55, "999999999"},
+      {56, "999999999"}, {57, "999999999"}, {58, "999999999"}, {59, "999999999"}};
+  std::vector<std::pair<std::size_t, std::string>> bottom = top;
+  for (auto& [position, value] : bottom) {
+    if (position > 45) value = "-999999999";  // the clock stays short of the sunset
+  }
+  struct {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::string>> file;  // 1-based number, its value
+    std::vector<std::string> commands;
+    std::vector<std::pair<std::size_t, int>> after;  // values at the last SALVA
+  } const cases[] = {
+      {"a spare timer at -99 runs on", {{48, "-99"}}, {}, {{48, -100}}},
+      {"the magazine read past article 3500",
+       {{44, "41"}, {56, "3500"}},
+       {"PRENDI RIVISTA", "LEGGI RIVISTA"},
+       {{31, kCarried}, {56, 3501}}},
+      {"one more name after 3500", {{50, "3500"}}, {"FIRMA PETIZIONE"}, {{50, 3501}, {52, 1}}},
+      {"every value at the top",
+       top,
+       {"GUARDA ORA", "FIRMA PETIZIONE", "PRENDI RIVISTA", "LEGGI RIVISTA", "ASPETTA"},
+       {{45, kFar - 10}, {46, kFar - 11}, {48, kFar - 6}, {50, kFar}, {52, 1}, {56, kFar}}},
+      {"every value at the bottom",
+       bottom,
+       {"FIRMA PETIZIONE", "PRENDI RIVISTA", "LEGGI RIVISTA"},
+       {{46, 3497}, {48, -kFar}, {49, -kFar}, {50, 1 - kFar}, {56, 1 - kFar}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> v = changed_game();
+    for (const auto& [position, value] : c.file) v[position - 1] = value;
+    TestGame t;
+    t.files.files[kFile] = joined(v, ",");
+    t.command("RIPRENDI");
+    for (const std::string& line : c.commands) t.command(line);
+    ASSERT_FALSE(t.ended) << c.what;
+    EXPECT_EQ(t.run(5), "") << c.what;
+    const std::vector<int> saved = saved_part(t.game.state);
+    for (const auto& [position, value] : c.after) {
+      EXPECT_EQ(saved[position - 1], value) << c.what << ", value n. " << position;
+    }
+
+    TestGame other;
+    other.files.files = t.files.files;
+    EXPECT_EQ(other.run(6), "") << c.what;
+    EXPECT_EQ(saved_part(other.game.state), saved) << c.what;
+  }
+}
+
+// The meal ticket's purchase is kept in the first spare value; a game saved before
+// it was kept there restores and plays as it always did.
+TEST(FlowSavedGameTest, AGameSavedBeforeTheTicketsPurchaseWasKeptPlaysAsBefore) {
+  const std::string refusal =
+      "<Sono desolato, davvero desolatissimo, di doverLa informare>\n"
+      "dice il distinto signore,\n"
+      "<che un severissimo regolamento vieta di vendere i buoni pasto a credito.>\n";
+  std::vector<std::string> v = changed_game();
+  v[43] = "25";  // in the gentleman's room
+  v[8] = "9";    // the ball where it starts
+  TestGame not_bought;
+  not_bought.files.files[kFile] = joined(v, ",");
+  not_bought.command("RIPRENDI");
+  EXPECT_EQ(not_bought.run(25), "");  // sold, as ever
+  EXPECT_EQ(not_bought.game.state.spare_1, 1);
+  not_bought.command("LASCIA BUONO");
+  EXPECT_EQ(not_bought.run(25), "Fatto.\n");  // the player's own, picked up again
+  EXPECT_TRUE(not_bought.game.carried(24));
+
+  v[23] = "0";    // the ticket carried, bought before its purchase was kept
+  v[31] = "-99";  // and the money spent on it
+  TestGame bought_before;
+  bought_before.files.files[kFile] = joined(v, ",");
+  bought_before.command("RIPRENDI");
+  EXPECT_EQ(bought_before.run(25), "Lo hai già.\n");
+  bought_before.command("LASCIA BUONO");
+  EXPECT_EQ(bought_before.run(25), refusal);
+}
+
+TEST(FlowSavedGameTest, TheScoreOfAFarCountIsHeldAtItsFarEnd) {
+  for (const int signatures : {999'999'999, -999'999'999, 1'000'001}) {
+    TestGame t;
+    t.game.state.signatures = signatures;
+    t.game.state.timer_2 = 3000;  // Romolo has come
+    const std::string screen = t.run(108, "S\n");
+    EXPECT_NE(screen.find("Il tuo punteggio è 999999999 \n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Ce l'avevi quasi fatta..."), std::string::npos) << signatures;
   }
 }
 

@@ -162,10 +162,13 @@ TEST(HardFilesTest, AFolderNamedSituazSitIsNeitherReadNorReplaced) {
   const FileStore::Loaded loaded = disk.load("SITUAZ.SIT");
   EXPECT_EQ(loaded.status, FileStore::LoadStatus::unreadable);
   EXPECT_EQ(loaded.reason, "SITUAZ.SIT è una cartella, non un file");
-  StringInput keys("   SALVA\n");
+  StringInput keys("   RIPRENDI\nSALVA\n");
   StringOutput screen;
   PlainConsole console(keys, screen, disk);
   ASSERT_EQ(play(console, story_bindings(), builtin_data()), 0);
+  EXPECT_NE(screen.text.find(
+                "\nNon posso riprendere la partita: SITUAZ.SIT è una cartella, non un file.\n"),
+            std::string::npos);
   EXPECT_NE(
       screen.text.find("\nNon posso salvare la partita: SITUAZ.SIT è una cartella, non un file.\n"),
       std::string::npos);

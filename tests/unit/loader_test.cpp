@@ -252,6 +252,13 @@ TEST(LoaderTest, NumbersThatWouldLeadOutsideATableStop) {
   }
 }
 
+TEST(LoaderTest, AnImpossibleObjectLocationIsNamedAsTheSavedGameNamesIt) {
+  DataText data;
+  data.objects = {"\"un sasso\",54,1", "\"un altro sasso\",54,-51"};
+  const Program run(data.text());
+  EXPECT_EQ(run.out.text, kLoading + "Errore: l'oggetto 2 ha una posizione non valida (-51).\n");
+}
+
 TEST(LoaderTest, TheBuiltInDataLoadsComplete) {
   const Load load{std::string(builtin_data())};
   ASSERT_TRUE(load.loaded) << load.out.text;

@@ -51,7 +51,10 @@ test('SALVA keeps the game across a reload, and RIPRENDI brings it back', async 
   const game = await session.newGame();
   await game.pastIntroduction();
   let screen = await game.command('RIPRENDI');
-  assert.ok(screen.includes('Non posso riprendere la partita: SITUAZ.SIT non esiste.'), screen);
+  assert.ok(
+    screen.includes("Non posso riprendere la partita: non c'è nessun salvataggio in questo browser."),
+    screen,
+  );
   for (const move of MOVES) await game.command(move);
   screen = await game.command('SALVA');
   assert.deepEqual((await game.rowsFrom(`${PROMPT}SALVA`)).slice(1, 5), ['', '', FOUNTAIN, COIN]);
@@ -145,7 +148,7 @@ test('a hand-made file restores; a refused one leaves the game as it was', async
   assert.equal((await game.rowsFrom(`${PROMPT}RIPRENDI`))[3], TREE);
 
   // Too few numbers, a room outside the map, bytes that are not text at all:
-  // each is named in one line, and the game goes on where it was.
+  // each is named within the screen's width, and the game goes on where it was.
   const refused = [
     ['corto.sit', numbers.slice(0, 58).join(',')],
     ['stanza.sit', [...numbers.slice(0, 43), '77', ...numbers.slice(44)].join(',')],
@@ -155,8 +158,13 @@ test('a hand-made file restores; a refused one leaves the game as it was', async
     await uploadSave(game, scratchFile(name, bytes));
     await game.command('RIPRENDI');
     const rows = await game.rowsFrom(`${PROMPT}RIPRENDI`);
-    assert.match(rows[2], /^Non posso riprendere la partita: .+\.$/, `${name}: ${rows.join('\n')}`);
-    assert.equal(rows[4], TREE, `${name}: ${rows.join('\n')}`);
+    // One line, or two when the reason cannot share the opening's line.
+    const end = rows.indexOf('', 2);
+    const message = rows.slice(2, end);
+    const context = `${name}: ${rows.join('\n')}`;
+    assert.match(message.join(' '), /^Non posso riprendere la partita: .+\.$/, context);
+    for (const row of message) assert.ok([...row].length <= 79, `${name}: ${row}`);
+    assert.equal(rows[end + 1], TREE, context);
   }
 
   // A file far too big to be a saved game is not even loaded.
