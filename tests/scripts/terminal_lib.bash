@@ -36,9 +36,15 @@ fail() {
 # Starts `command` (a shell command line) in a fresh pane, in the scratch folder;
 # the pane is 80 x 25, the game's own screen, unless columns and rows are given.
 start_pane() {
+  local attempt
   tm kill-server >/dev/null 2>&1
-  tm new-session -d -s game -x "${2:-80}" -y "${3:-25}" -c "$WORK" "env LANG=C.UTF-8 $1" ||
-    fail "tmux could not start"
+  # A server that is still going away can take the new session with it: try again.
+  for attempt in 1 2 3 4 5; do
+    tm new-session -d -s game -x "${2:-80}" -y "${3:-25}" -c "$WORK" "env LANG=C.UTF-8 $1" \
+      2>/dev/null && tm has-session -t game 2>/dev/null && return 0
+    sleep 0.2
+  done
+  fail "tmux could not start"
 }
 
 keys() { tm send-keys -t game "$@"; }
