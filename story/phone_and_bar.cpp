@@ -53,7 +53,7 @@ void buy_meal_ticket(Game& g) {
   if (money != kCarried && money != kGentlemansRoom) {
     g.say("<Sono desolato, davvero desolatissimo, di doverLa informare>");
     g.say("dice il distinto signore,");
-    g.say("<che un severissimo regolamento vieta di vendere i buoni pasto a credito.>");
+    g.say("<che un severissimo regolamento vieta di vendere i buoni pasto a credito>.");
     return;
   }
   g.location(kMoney) = kNotInPlay;
