@@ -272,7 +272,7 @@ TEST(FlowSavedGameTest, AGameSavedBeforeTheTicketsPurchaseWasKeptPlaysAsBefore) 
   const std::string refusal =
       "<Sono desolato, davvero desolatissimo, di doverLa informare>\n"
       "dice il distinto signore,\n"
-      "<che un severissimo regolamento vieta di vendere i buoni pasto a credito.>\n";
+      "<che un severissimo regolamento vieta di vendere i buoni pasto a credito>.\n";
   std::vector<std::string> v = changed_game();
   v[43] = "25";  // in the gentleman's room
   v[8] = "9";    // the ball where it starts

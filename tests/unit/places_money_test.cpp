@@ -24,7 +24,7 @@ constexpr const char* kNoMoney = "Non hai abbastanza soldi.\n";
 constexpr const char* kNoCredit =
     "<Sono desolato, davvero desolatissimo, di doverLa informare>\n"
     "dice il distinto signore,\n"
-    "<che un severissimo regolamento vieta di vendere i buoni pasto a credito.>\n";
+    "<che un severissimo regolamento vieta di vendere i buoni pasto a credito>.\n";
 
 struct PurchaseCase {
   std::string what;
