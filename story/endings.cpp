@@ -1,6 +1,7 @@
 // How a game ends: the score, the play-again question, quitting and victory.
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
@@ -27,13 +28,13 @@ void quit(Game& g) {
 void score_report(Game& g) {
   State& s = g.state;
   s.score = 0;
-  // The petition (object 1) and object 43 never count.
-  for (int k = 2; k <= 42; ++k) {
+  // The petition and the atrium's notice, first and last in the table, never count.
+  for (int k = kDean; k <= kComputer; ++k) {
     if (g.carried(k)) ++s.score;
   }
   s.score += 10 * s.signatures * s.signatures;
   if (s.timer_2 > 50) s.score += 9 * s.signatures;  // Romolo has arrived
-  if (s.shown_room == 1) s.score -= 38;
+  if (s.shown_room == kStreet) s.score -= 38;
 
   g.empty_line();
   g.screen.print("Il tuo punteggio è");
