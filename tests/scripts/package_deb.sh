@@ -4,13 +4,11 @@
 # game it installs played in plain mode up to its first turn.
 # $1: the game in its build folder.
 set -euo pipefail
+source "$(dirname "$0")/skip.bash"
 game=$(realpath "$1")
 build=$(dirname "$game")
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (Debian: apt-get install dpkg-dev)"
-    exit 0
-  fi
+  command -v "$tool" >/dev/null || skip_unless_ci "$tool is not installed (apt-get install dpkg-dev)"
 done
 scratch=$(mktemp -d)
 game_pid=
