@@ -45,10 +45,9 @@ else
   skip_unless_ci "readelf is not installed (apt-get install binutils), so the strip is not checked"
 fi
 
-# The manuals, English and Italian: compressed without a name or a date, section
-# 6, and each renders without a warning.
-command -v man >/dev/null || skip_unless_ci "man is not installed (apt-get install man-db)"
-for man_gz in "$prefix/share/man/man6/cunicolaria.6.gz" "$prefix/share/man/it/man6/cunicolaria.6.gz"; do
+# The manuals, English and Italian: compressed without a name or a date, section 6.
+man_pages=("$prefix/share/man/man6/cunicolaria.6.gz" "$prefix/share/man/it/man6/cunicolaria.6.gz")
+for man_gz in "${man_pages[@]}"; do
   gzip -t "$man_gz" || fail "$man_gz is not a valid gzip file"
   zcat "$man_gz" | grep -q '^\.TH CUNICOLARIA 6 ' || fail "$man_gz is not in section 6"
   python3 - "$man_gz" <<'PY' || fail "$man_gz keeps a name or a date in its gzip header (gzip -n)"
@@ -57,14 +56,7 @@ header = open(sys.argv[1], "rb").read(10)
 flags, mtime = header[3], int.from_bytes(header[4:8], "little")
 sys.exit(1 if flags & 0x08 or mtime else 0)
 PY
-  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$man_gz" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "man warns about $man_gz: $warnings"
 done
-# man -L it finds the Italian page, and man the English one, in the installed tree.
-MANPATH=$prefix/share/man man -w cunicolaria | grep -qx "$prefix/share/man/man6/cunicolaria.6.gz" ||
-  fail "man does not find the English page"
-MANPATH=$prefix/share/man man -L it -w cunicolaria | grep -qx "$prefix/share/man/it/man6/cunicolaria.6.gz" ||
-  fail "man -L it does not find the Italian page"
 
 # The menu entry: a terminal game in the games menu, naming the installed icon.
 desktop=$prefix/share/applications/cunicolaria.desktop
@@ -92,5 +84,17 @@ print("\n".join(bad), file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/cunicolaria.svg" || fail "the SVG icon"
+
+# Each manual renders without a warning, and man finds each in the installed tree.
+command -v man >/dev/null ||
+  skip_unless_ci "man is not installed (apt-get install man-db); the rest of the layout is good"
+for man_gz in "${man_pages[@]}"; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$man_gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man warns about $man_gz: $warnings"
+done
+MANPATH=$prefix/share/man man -w cunicolaria | grep -qx "${man_pages[0]}" ||
+  fail "man does not find the English page"
+MANPATH=$prefix/share/man man -L it -w cunicolaria | grep -qx "${man_pages[1]}" ||
+  fail "man -L it does not find the Italian page"
 
 echo "install layout: ok"
