@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
       print_help();
       return 0;
     } else if (arg == "--version") {
-      std::printf("cunicolaria %s\n", CUNICOLARIA_VERSION);
+      std::printf("cunicolaria %s\n%s", CUNICOLARIA_VERSION, CUNICOLARIA_LICENCE);
       return 0;
     } else {
       return usage_error("opzione sconosciuta: " + std::string(arg));

@@ -14,7 +14,7 @@
 #include "data/builtin_data.h"
 #include "engine/session.h"
 #include "story/story.h"
-#include "tests/fuzz/memory_files.h"
+#include "tests/support/memory_files.h"
 
 namespace {
 

@@ -103,5 +103,5 @@ else
   row "peak resident memory" "(no /usr/bin/time)" ""
 fi
 
-echo "Cunicolaria $("$game" --version | cut -d' ' -f2), $(uname -m), $(c++ --version | head -1)"
+echo "Cunicolaria $("$game" --version | head -n 1 | cut -d' ' -f2), $(uname -m), $(c++ --version | head -1)"
 printf '%s\n' "${rows[@]}"

@@ -20,27 +20,27 @@ bool printable_ascii(std::string_view text) {
 
 }  // namespace
 
-void Screen::write_chars(std::string_view text, int length) {
+void Screen::write_chars(std::string_view shown, int length) {
   if (used_ + length <= kWidth) {
     // All of it fits on the current line.
-    console_.write(text);
+    console_.write(shown);
     used_ += length;
     return;
   }
   std::string out;
   std::size_t run_start = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
+  for (std::size_t pos = 0; pos < shown.size();) {
     if (used_ == kWidth) {
       // The screen wraps here: a character past column 80 goes on a new line.
-      out.append(text.substr(run_start, pos - run_start));
+      out.append(shown.substr(run_start, pos - run_start));
       out += '\n';
       run_start = pos;
       used_ = 0;
     }
-    pos += utf8::sequence_length(static_cast<unsigned char>(text[pos]));
+    pos += utf8::sequence_length(static_cast<unsigned char>(shown[pos]));
     ++used_;
   }
-  out.append(text.substr(run_start));
+  out.append(shown.substr(run_start));
   console_.write(out);
 }
 

@@ -1,28 +1,39 @@
-// Every routine number and timed event is bound here, once.
+// The table of routine numbers and timed events, gathered from each file's binder;
+// the binding test checks that no two of them claim the same slot.
+#include <array>
+
 #include "engine/core_commands.h"
 #include "story/story.h"
 
 namespace cunicolaria {
 
 namespace {
+constexpr std::array<StoryBinder, 13> kBinders{{
+    {"engine/core_commands.cpp", bind_core_commands},
+    {"story/introduction.cpp", bind_introduction},
+    {"story/saved_game.cpp", bind_saved_game},
+    {"story/clock.cpp", bind_clock},
+    {"story/endings.cpp", bind_endings},
+    {"story/help.cpp", bind_help},
+    {"story/petition.cpp", bind_petition},
+    {"story/conversations.cpp", bind_conversations},
+    {"story/passages.cpp", bind_passages},
+    {"story/phone_and_bar.cpp", bind_phone_and_bar},
+    {"story/computer_room.cpp", bind_computer_room},
+    {"story/readables.cpp", bind_readables},
+    {"story/games.cpp", bind_games},
+}};
+
 StoryBindings build() {
   StoryBindings b;
-  bind_core_commands(b);
-  bind_introduction(b);
-  bind_saved_game(b);
-  bind_clock(b);
-  bind_endings(b);
-  bind_help(b);
-  bind_petition(b);
-  bind_conversations(b);
-  bind_passages(b);
-  bind_phone_and_bar(b);
-  bind_computer_room(b);
-  bind_readables(b);
-  bind_games(b);
+  for (const StoryBinder& binder : kBinders) binder.bind(b);
   return b;
 }
 }  // namespace
+
+std::span<const StoryBinder> story_binders() {
+  return kBinders;
+}
 
 const StoryBindings& story_bindings() {
   static const StoryBindings bindings = build();

@@ -38,7 +38,7 @@ void sunset_clock(Game& g) {
 // Timer 2: Romolo turns up at the gate once the count after the call runs out.
 void romolo_arrives(Game& g) {
   if (g.state.timer_2 > 0) return;
-  g.location(kRomolo) = -1;
+  g.location(kRomolo) = -kStreet;
   g.state.timer_2 = 3500;
 }
 
@@ -48,7 +48,7 @@ void professor_rounds(Game& g) {
   g.state.timer_3 = 11;
   int& professor = g.location(kProfessor);
   if (professor == -g.state.room) g.say("Il professore e l'assistente se ne vanno.");
-  const int next = professor == -20 ? -18 : -20;
+  const int next = professor == -kProfessorsCorridor ? -kSunkenCourtyard : -kProfessorsCorridor;
   professor = next;
   g.location(kAssistant) = next;
 }
@@ -119,7 +119,9 @@ void spend_time(Game& g) {
 
 void outdoors_test(Game& g) {
   const int r = g.state.shown_room;
-  g.state.outdoors = r < 4 || (r >= 5 && r <= 11) || r == 18 || r == 21 || r == 25 ? 1 : 0;
+  const bool outside = r < kSwitchboard || (r >= kRegistry && r <= kBenchSquare) ||
+                       r == kSunkenCourtyard || r == kGardenPath || r == kGentlemansRoom;
+  g.state.outdoors = outside ? 1 : 0;
 }
 
 void failure_ending(Game& g) {

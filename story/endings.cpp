@@ -3,6 +3,7 @@
 
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
@@ -29,8 +30,8 @@ void quit(Game& g) {
 void score_report(Game& g) {
   State& s = g.state;
   long long score = 0;
-  // The petition (object 1) and object 43 never count.
-  for (int k = 2; k <= 42; ++k) {
+  // The petition and the atrium's notice, first and last in the table, never count.
+  for (int k = kDean; k <= kComputer; ++k) {
     if (g.carried(k)) ++score;
   }
   // A restored count can be far beyond twelve; past a million names the score is
@@ -38,7 +39,7 @@ void score_report(Game& g) {
   const long long n = std::clamp(s.signatures, -1'000'000, 1'000'000);
   score += 10 * n * n;
   if (s.timer_2 > 50) score += 9 * n;  // Romolo has arrived
-  if (s.shown_room == 1) score -= 38;
+  if (s.shown_room == kStreet) score -= 38;
   s.score = static_cast<int>(std::clamp<long long>(score, -kLargestSavedValue, kLargestSavedValue));
 
   g.empty_line();

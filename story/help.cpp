@@ -50,7 +50,7 @@ void help(Game& g) {
 
 // Routine 95: help in room 7, where the girl on the bench expects better.
 void help_in_room_7(Game& g) {
-  if (g.location(kGirl) == -7) {
+  if (g.location(kGirl) == -kHill) {
     g.say("Ci sono occasioni in cui un uomo deve sapersela cavare da solo.");
   } else {
     help(g);

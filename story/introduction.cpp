@@ -4,6 +4,7 @@
 #include "console/utf8.h"
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 
@@ -62,7 +63,7 @@ void introduction(Game& g) {
 
   g.state.timer_1 = 300;
   g.state.timer_3 = 3;
-  g.state.room = 11;
+  g.state.room = kBenchSquare;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // operations they call on one another.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,14 @@ namespace cunicolaria {
 
 // The one table of routine numbers and timed events, built once from every binder.
 const StoryBindings& story_bindings();
+
+// A file's binder: it fills the slots of the routines and timed events it owns.
+struct StoryBinder {
+  const char* file;
+  void (*bind)(StoryBindings&);
+};
+// Every binder, in the order the table is built from them.
+std::span<const StoryBinder> story_binders();
 
 // Each story file binds the routines it owns.
 void bind_introduction(StoryBindings& b);   // story/introduction.cpp

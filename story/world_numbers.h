@@ -53,10 +53,14 @@ constexpr int kAtriumNotice = 43;
 // Rooms.
 constexpr int kStreet = 1;    // outside the gate, where the officer stands
 constexpr int kEntrance = 2;  // inside the gate
+constexpr int kSwitchboard = 4;
 constexpr int kRegistry = 5;
 constexpr int kHill = 7;
 constexpr int kCarPark = 10;
 constexpr int kBenchSquare = 11;  // where the game begins
+constexpr int kBathroomCorridor = 17;
+constexpr int kSunkenCourtyard = 18;
+constexpr int kProfessorsCorridor = 20;
 constexpr int kGardenPath = 21;
 constexpr int kGentlemansRoom = 25;
 constexpr int kCorridorBelow = 33;

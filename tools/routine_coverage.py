@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Lists the action routines and timed events that the transcripts never reach.
 
-Builds the game with coverage counters in build-coverage/, runs every transcript
-case, then reads gcov's counts for each function bound to a routine number or a
-timer in the story's binders.
-Usage: tools/routine_coverage.py [--no-build]
+Builds the game with coverage counters in a build folder of its own (by default
+build-coverage/ in the checkout; give another to leave a read-only checkout
+untouched), runs every transcript case, then reads gcov's counts for each function
+bound to a routine number or a timer in the story's binders.
+Usage: tools/routine_coverage.py [BUILD_FOLDER] [--no-build]
 """
-import gzip
+import argparse
 import json
 import os
 import re
@@ -14,7 +15,6 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build-coverage")
 BINDING = re.compile(r"b\.(routines|timer_events)\[(\d+)\]\s*=\s*(\w+)\s*;")
 
 
@@ -31,13 +31,13 @@ def bindings():
     return found
 
 
-def executed_functions():
+def executed_functions(build):
     """(source file, function base name) -> execution count, from gcov's JSON."""
     counts = {}
     gcda = []
-    for dirpath, _, files in os.walk(BUILD):
+    for dirpath, _, files in os.walk(build):
         gcda += [os.path.join(dirpath, f) for f in files if f.endswith(".gcda")]
-    out = os.path.join(BUILD, "gcov-json")
+    out = os.path.join(build, "gcov-json")
     os.makedirs(out, exist_ok=True)
     for path in gcda:
         result = subprocess.run(["gcov", "--json-format", "--stdout", path], cwd=out,
@@ -58,24 +58,33 @@ def executed_functions():
     return counts
 
 
-def remove_counts():
-    for dirpath, _, files in os.walk(BUILD):
+def remove_counts(build):
+    for dirpath, _, files in os.walk(build):
         for f in files:
             if f.endswith(".gcda"):
                 os.remove(os.path.join(dirpath, f))
 
 
 def main():
-    if "--no-build" not in sys.argv:
-        subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCUNICOLARIA_COVERAGE=ON",
-                        "-DCMAKE_BUILD_TYPE=Debug"], check=True, stdout=subprocess.DEVNULL)
-        remove_counts()  # counts of an older build would not match the new objects
-        subprocess.run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 2)], check=True,
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build-coverage"),
+                        help="the coverage build folder (default: build-coverage in the checkout)")
+    parser.add_argument("--no-build", action="store_true",
+                        help="read the counts the folder holds, without building or playing")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    if not args.no_build:
+        jobs = str(os.cpu_count() or 2)
+        subprocess.run(["cmake", "-S", ROOT, "-B", build, "-DCUNICOLARIA_COVERAGE=ON",
+                        "-DCUNICOLARIA_TESTS=ON", "-DCMAKE_BUILD_TYPE=Debug"], check=True,
                        stdout=subprocess.DEVNULL)
-        remove_counts()  # only the transcripts count
-        subprocess.run(["ctest", "--test-dir", BUILD, "-R", "^transcript/", "-j",
-                        str(os.cpu_count() or 2)], stdout=subprocess.DEVNULL)
-    counts = executed_functions()
+        remove_counts(build)  # counts of an older build would not match the new objects
+        subprocess.run(["cmake", "--build", build, "--target", "cunicolaria", "-j", jobs],
+                       check=True, stdout=subprocess.DEVNULL)
+        remove_counts(build)  # only the transcripts count
+        subprocess.run(["ctest", "--test-dir", build, "-R", "^transcript/", "-j", jobs],
+                       stdout=subprocess.DEVNULL)
+    counts = executed_functions(build)
     missing = []
     for (kind, number), (source, function) in sorted(bindings().items()):
         if counts.get((source, function), 0) == 0:

@@ -11,7 +11,7 @@
 #include "engine/session.h"
 #include "story/story.h"
 #include "tests/fuzz/harness.h"
-#include "tests/fuzz/memory_files.h"
+#include "tests/support/memory_files.h"
 
 using namespace cunicolaria;
 

@@ -3,7 +3,7 @@
 #
 #   tests/fuzz/run.sh fuzz_game|fuzz_saved_game|fuzz_loader SECONDS
 #
-# Builds the fuzz build first if needed (clang, with AddressSanitizer and
+# Builds the fuzz build first if needed (clang-14, with AddressSanitizer and
 # UndefinedBehaviorSanitizer; set FUZZ_BUILD to choose its folder, build-fuzz by
 # default). The committed seeds and regression inputs are read, never written:
 # new inputs go to a scratch corpus in the build folder. A crash leaves its input
@@ -29,12 +29,13 @@ case $target in
 esac
 build=${FUZZ_BUILD:-$root/build-fuzz}
 
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is needed: apt-get install -y clang libfuzzer-14-dev" >&2
+# The compiler and its libFuzzer come as a pair of one version.
+if ! command -v clang++-14 >/dev/null; then
+  echo "clang++-14 is needed: apt-get install -y clang-14 libfuzzer-14-dev" >&2
   exit 2
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCUNICOLARIA_FUZZ=ON \
+  CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCUNICOLARIA_FUZZ=ON \
     -DCUNICOLARIA_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 if ! cmake --build "$build" --target "$target" -j"$(nproc)" >"$build/fuzz-build.log" 2>&1; then

@@ -2,10 +2,12 @@
 # SALVA on a full disk: a small tmpfs, filled to the last byte, holding an earlier
 # SITUAZ.SIT. The save must fail with one line saying so, leave the earlier file
 # exactly as it was and no temporary file behind, and the game must go on.
-# Mounting needs the right to mount; where there is none the test says so and
-# passes (the same fault is injected into the file service by the unit tests).
+# Mounting needs the right to mount; where there is none the test is skipped (the
+# same fault is injected into the file service by the unit tests). CI runs as
+# root, where the mount must work.
 # Usage: bounds_full_disk.sh GAME
 set -euo pipefail
+source "$(dirname "$0")/skip.bash"
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 scratch=$(mktemp -d)
 disk=$scratch/disk
@@ -19,8 +21,8 @@ cleanup() {
 trap cleanup EXIT
 
 if ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$disk" 2>/dev/null; then
-  echo "skipped: a tmpfs cannot be mounted here"
-  exit 0
+  [ "$(id -u)" -eq 0 ] || skip "a tmpfs cannot be mounted without root"
+  skip_unless_ci "a tmpfs cannot be mounted here, although as root"
 fi
 mounted=1
 cd "$disk"

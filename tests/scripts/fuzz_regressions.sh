@@ -4,6 +4,7 @@
 # programs of a normal build, or the fuzz targets themselves in a fuzz build.
 # Usage: fuzz_regressions.sh GAME   (the harnesses are found beside the game)
 set -euo pipefail
+source "$(dirname "$0")/skip.bash"
 
 here=$(cd "$(dirname "$0")" && pwd)
 fuzz=$(cd "$here/../fuzz" && pwd)
@@ -36,6 +37,4 @@ for target in fuzz_game fuzz_saved_game fuzz_loader; do
   echo "$target: replayed"
   ran=$((ran + 1))
 done
-if [ $ran -eq 0 ]; then
-  echo "skipped: no fuzz harness in this build"
-fi
+[ $ran -gt 0 ] || skip_unless_ci "no fuzz harness in this build"

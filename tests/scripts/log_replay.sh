@@ -4,13 +4,12 @@
 # killed halfway, and one played in the real terminal under tmux.
 # $1: the game.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "$1")
 scratch=$(mktemp -d)
-sock=cunicolaria-log-$$-$RANDOM
 game_pid=
 cleanup() {
   [ -z "$game_pid" ] || kill -9 "$game_pid" 2>/dev/null || true
-  if command -v tmux >/dev/null; then tmux -f /dev/null -L "$sock" kill-server 2>/dev/null || true; fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -83,95 +82,69 @@ PY
 echo "plain mode: ok"
 
 # --- The terminal, under tmux -------------------------------------------------
-if ! command -v tmux >/dev/null; then
-  echo "skipped: tmux is not installed, so no session in the terminal"
-  exit 0
-fi
-export LC_ALL=C.UTF-8
-tm() { tmux -f /dev/null -L "$sock" "$@"; }
-capture() { tm capture-pane -p -t game; }
-# Waits for a screen with $1 on it.
-wait_screen() {
-  for _ in $(seq 1 200); do
-    capture | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  capture >&2
-  fail "the terminal never showed: $1"
-}
+# The plain sessions' folder goes; the terminal helpers bring a folder of their own
+# and check their own steps, so the shell stops failing on its own from here.
+cd /
+cleanup
+trap - EXIT
+set +euo pipefail
+source "$here/terminal_lib.bash" "$game"
+
 # Waits until the log has grown to $1 bytes.
 wait_log_size() {
-  for _ in $(seq 1 200); do
-    [ "$(stat -c %s term.log)" -ge "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "the log stopped at $(stat -c %s term.log) bytes, short of $1"
-}
-# Waits until the last line on the screen is an empty prompt.
-wait_prompt() {
-  for _ in $(seq 1 200); do
-    [ "$(capture | sed 's/[[:space:]]*$//' | grep -v '^$' | tail -1)" = 'Cosa devo fare ?' ] && return 0
-    sleep 0.05
-  done
-  capture >&2
-  fail "no new prompt"
+  log_size_at_least() { [ "$(stat -c %s term.log)" -ge "$1" ]; }
+  eventually log_size_at_least "$1" || fail "the log stopped at $(stat -c %s term.log) bytes, short of $1"
 }
 key() {
   local before
   before=$(stat -c %s term.log)
-  tm send-keys -t game "$@"
+  keys "$@"
   wait_log_size $((before + 1))
 }
 command_line() {
   local before
   before=$(stat -c %s term.log)
-  tm send-keys -t game -l "$1"
-  tm send-keys -t game Enter
+  type_text "$1"
+  keys Enter
   wait_log_size $((before + $(printf '%s\n' "$1" | wc -c)))
-  wait_prompt
+  expect_last_line 'Cosa devo fare ?' "the prompt after '$1'"
 }
+in_raw_mode() { stty -a -F "$(pane_tty)" | grep -q -- '-icanon'; }
 
 : >term.log
-tm new-session -d -s game -x 80 -y 25 "exec '$game' --log '$scratch/term.log'"
-wait_screen '(premi <spazio> per continuare)'
-pane_tty=$(tm display-message -p -t game '#{pane_tty}')
-raw=
-for _ in $(seq 1 40); do
-  if stty -a -F "$pane_tty" | grep -q -- '-icanon'; then raw=yes; break; fi
-  sleep 0.05
-done
-if [ -z "$raw" ]; then
-  echo "skipped: this build has no terminal back-end (the game ran in plain mode in the terminal)"
-  exit 0
-fi
+start_pane "'$GAME' --log '$WORK/term.log'"
+expect_screen_has '(premi <spazio> per continuare)' "the title screen"
+eventually in_raw_mode ||
+  skip_unless_ci "this build has no terminal back-end (the game ran in plain mode in the terminal)"
 
 # Keys typed before the title screen empties the keyboard are thrown away and never
 # logged: send the first one again until the wait takes it.
 for _ in $(seq 1 20); do
-  tm send-keys -t game -l x
+  type_text x
   sleep 0.2
   [ -s term.log ] && break
 done
 [[ "$(cat term.log)" =~ ^x+$ ]] || fail "the title screen's wait never took a key"
 key Enter
 key -l ' '
-wait_screen '- Premi <spazio> per continuare -'
+expect_screen_has '- Premi <spazio> per continuare -' "the first page"
 key -l a
 key -l ' '
 key -l ' '
-wait_prompt
+expect_last_line 'Cosa devo fare ?' "the first prompt"
 for line in N ESAMINA xyzzy S '' '?' 'prendi caffè'; do
   command_line "$line"
 done
-capture >term.screen
+rows=$(tm display-message -p -t game '#{pane_height}')
+screen >term.screen
 tm kill-server  # the terminal goes away under the game, which leaves its log behind
 
-"$game" --plain <term.log >term.replayed || true
-python3 - term.screen term.replayed <<'PY' || fail "the replay in plain mode shows another screen than the terminal did"
+"$GAME" --plain <term.log >term.replayed
+python3 - "$rows" term.screen term.replayed <<'PY' || fail "the replay in plain mode shows another screen than the terminal did"
 import sys
-rows = 25
-terminal = open(sys.argv[1], encoding="utf-8").read().split("\n")
-replayed = open(sys.argv[2], encoding="utf-8").read().split("\f")[-1].split("\n")
+rows = int(sys.argv[1])
+terminal = open(sys.argv[2], encoding="utf-8").read().split("\n")
+replayed = open(sys.argv[3], encoding="utf-8").read().split("\f")[-1].split("\n")
 def trimmed(lines):
     lines = [line.rstrip() for line in lines]
     while lines and not lines[-1]:

@@ -4,13 +4,11 @@
 # game it installs played in plain mode up to its first turn.
 # $1: the game in its build folder.
 set -euo pipefail
+source "$(dirname "$0")/skip.bash"
 game=$(realpath "$1")
 build=$(dirname "$game")
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (Debian: apt-get install dpkg-dev)"
-    exit 0
-  fi
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps readelf; do
+  command -v "$tool" >/dev/null || skip_unless_ci "$tool is not installed (apt-get install dpkg-dev)"
 done
 scratch=$(mktemp -d)
 game_pid=
@@ -24,7 +22,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 
-(cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/out") >"$scratch/cpack.log" 2>&1 ||
+# The packager is named as a builder names themselves; .test is a domain for tests.
+packager="Cunicolaria tests <tests@cunicolaria.test>"
+(cd "$scratch" && CUNICOLARIA_PACKAGER=$packager cpack --config "$build/CPackConfig.cmake" -B "$scratch/out") \
+  >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack"; }
 debs=("$scratch"/out/cunicolaria_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single cunicolaria_*.deb"
@@ -36,8 +37,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version-1" ] || fail "Version: $(field Version), not $version-1"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
-[ "$(field Maintainer)" = "Cunicolaria developers <cunicolaria@example.org>" ] ||
-  fail "Maintainer: $(field Maintainer)"
+[ "$(field Maintainer)" = "$packager" ] || fail "Maintainer: $(field Maintainer), not $packager"
 [[ "$(field Depends)" == *libc6* ]] || fail "Depends has no libc6: dpkg-shlibdeps did not run"
 description=$(field Description)
 [ "$(printf '%s\n' "$description" | wc -l)" -gt 3 ] || fail "the description has no long text"
@@ -54,11 +54,14 @@ for path in usr/games/cunicolaria usr/share/man/man6/cunicolaria.6.gz \
 done
 zcat "$root/usr/share/doc/cunicolaria/changelog.Debian.gz" | head -1 |
   grep -qF "cunicolaria ($version-1) " || fail "the changelog's newest entry is not $version-1"
+zcat "$root/usr/share/doc/cunicolaria/changelog.Debian.gz" | grep -qF -- " -- $packager  " ||
+  fail "the changelog is not signed by the package's maintainer"
 
 # The installed game: its version, then a game up to the first turn.
 installed=$root/usr/games/cunicolaria
-[ "$("$installed" --version)" = "cunicolaria $version" ] ||
-  fail "installed --version says '$("$installed" --version)', CMake says $version"
+[ "$("$installed" --version | head -n 1)" = "cunicolaria $version" ] ||
+  fail "installed --version says '$("$installed" --version | head -n 1)', CMake says $version"
+! readelf -S "$installed" | grep -qE '\.(symtab|debug_info)' || fail "the packaged program is not stripped"
 
 mkfifo "$scratch/keys"
 (cd "$scratch" && exec "$installed" --plain <"$scratch/keys" >"$scratch/screen") &
@@ -76,15 +79,14 @@ grep -q 'Cosa devo fare ?' "$scratch/screen" || fail "the installed game never r
 grep -qF 'Sei su un bello spiazzo con delle panchine.' "$scratch/screen" ||
   fail "the first turn is not at the benches"
 
-# Lintian, where it is installed, finds no error.
-if command -v lintian >/dev/null; then
-  lintian "$deb" >"$scratch/lintian" 2>&1 || true
-  if grep -q '^E: ' "$scratch/lintian"; then
-    cat "$scratch/lintian" >&2
-    fail "lintian reports errors"
-  fi
-  grep '^[WI]: ' "$scratch/lintian" || true
-else
-  echo "lintian not installed: its check skipped"
+# Lintian finds no error and no warning but one: a package that is not in Debian
+# closes no bug of Debian's with its first upload.
+command -v lintian >/dev/null ||
+  skip_unless_ci "lintian is not installed (apt-get install lintian); the rest of the package is good"
+lintian "$deb" >"$scratch/lintian" 2>&1 || true
+if grep -E '^[EW]: ' "$scratch/lintian" | grep -vq 'initial-upload-closes-no-bugs'; then
+  cat "$scratch/lintian" >&2
+  fail "lintian reports errors or warnings"
 fi
+grep '^[WI]: ' "$scratch/lintian" || true
 echo "debian package: ok"

@@ -2,10 +2,8 @@
 # 80 x 25 on a private tmux server, driven by keys and read back from the screen.
 # Sourced with the game's path as $1; run in a scratch folder, removed at the end.
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "skipped: tmux is not installed"
-  exit 0
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/skip.bash"
+command -v tmux >/dev/null 2>&1 || skip_unless_ci "tmux is not installed (apt-get install tmux)"
 
 GAME=$(realpath "$1") || exit 1
 WORK=$(mktemp -d)

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "story/world_numbers.h"
 #include "tests/unit/flow_test_game.h"
 
 namespace cunicolaria::flow_test {
@@ -37,12 +38,12 @@ TEST(FlowClockTest, TheWatchShowsHalfPastSevenLessTheMinutesLeftAndTakesNoTime) 
 
 TEST(FlowClockTest, TheWatchMustBeCarriedOrLyingInTheRoom) {
   TestGame t;
-  t.game.location(35) = 3;  // dropped in another room
+  t.game.location(kWatch) = 3;  // dropped in another room
   EXPECT_EQ(t.run(31), "Non hai l'orologio!\n");
   EXPECT_EQ(t.game.state.timer_1, 299);
-  t.game.location(35) = -11;  // fixed here is not lying here
+  t.game.location(kWatch) = -11;  // fixed here is not lying here
   EXPECT_EQ(t.run(31), "Non hai l'orologio!\n");
-  t.game.location(35) = 11;
+  t.game.location(kWatch) = 11;
   EXPECT_EQ(t.run(31), "Sono le 2 e 31 .\nIl sole tramonta alle sette e mezza...\n");
 }
 

@@ -76,36 +76,20 @@ TEST(FlowEndingsTest, QuittingAsksAndDecliningGoesOn) {
 
 TEST(FlowEndingsTest, PlayAgainQuestionRestartsOrSaysGoodbye) {
   TestGame yes;
-  yes.keyboard.type("x\ns\n");
-  try {
-    play_again_question(yes.game);
-  } catch (const GameEnd& end) {
-    yes.ended = end.kind;
-  }
-  EXPECT_EQ(yes.take_output(), "\n\nVuoi giocare ancora ? x\nVuoi giocare ancora ? s\n");
+  EXPECT_EQ(yes.play("x\ns\n", [&] { play_again_question(yes.game); }),
+            "\n\nVuoi giocare ancora ? x\nVuoi giocare ancora ? s\n");
   EXPECT_EQ(yes.ended, GameEnd::Kind::restart);
 
   TestGame no;
-  no.keyboard.type("N\n");
-  try {
-    play_again_question(no.game);
-  } catch (const GameEnd& end) {
-    no.ended = end.kind;
-  }
-  EXPECT_EQ(no.take_output(), "\n\nVuoi giocare ancora ? N\n\n\nCiao!\n\n");
+  EXPECT_EQ(no.play("N\n", [&] { play_again_question(no.game); }),
+            "\n\nVuoi giocare ancora ? N\n\n\nCiao!\n\n");
   EXPECT_EQ(no.ended, GameEnd::Kind::stop);
 }
 
 TEST(FlowEndingsTest, VictoryTellsTheStoryAndStopsWithoutAScore) {
   TestGame t;
-  t.keyboard.type("\nx ");
-  try {
-    victory_ending(t.game);
-  } catch (const GameEnd& end) {
-    t.ended = end.kind;
-  }
+  const std::string text = t.play("\nx ", [&] { victory_ending(t.game); });
   EXPECT_EQ(t.ended, GameEnd::Kind::stop);
-  const std::string text = t.take_output();
   const std::string opening = "Il preside strabuzza gli occhi.\n<";
   EXPECT_EQ(text.rfind(opening, 0), 0u) << text;
   EXPECT_NE(text.find(">.\n"), std::string::npos);

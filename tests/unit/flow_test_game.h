@@ -2,7 +2,6 @@
 // prompt of a new game, for the tests of the afternoon's flow.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,32 +11,13 @@
 #include "data/builtin_data.h"
 #include "engine/game.h"
 #include "story/story.h"
+#include "tests/support/memory_files.h"
 #include "tests/unit/game_harness.h"
 
 namespace cunicolaria::flow_test {
 
 // A keyboard that the test can keep typing into.
 using Keyboard = testing::TypedInput;
-
-// Files kept in memory; a save can be made to fail, a load to find the file unreadable.
-class MemoryFiles : public FileStore {
- public:
-  Loaded load(const std::string& name) override {
-    if (unreadable) return {LoadStatus::unreadable, "", "permesso negato"};
-    const auto found = files.find(name);
-    if (found == files.end()) return {LoadStatus::missing, "", "il file non esiste"};
-    return {LoadStatus::ok, found->second, ""};
-  }
-  std::string save(const std::string& name, std::string_view bytes) override {
-    if (!save_failure.empty()) return save_failure;
-    files[name] = std::string(bytes);
-    return {};
-  }
-
-  std::map<std::string, std::string> files;
-  bool unreadable = false;
-  std::string save_failure;  // when not empty, every save fails with this reason
-};
 
 struct TestGame {
   explicit TestGame(const StoryBindings& bindings = story_bindings()) : story(bindings) {
@@ -50,30 +30,31 @@ struct TestGame {
     out.text.clear();
   }
 
-  // Runs one routine with `keys` typed; returns what it printed. An ending is
-  // kept in `ended`.
-  std::string run(int routine, std::string_view keys = "") {
+  // Runs `step` with `keys` typed; returns what it printed. An ending is kept in
+  // `ended`, as the session would have caught it.
+  template <typename Step>
+  std::string play(std::string_view keys, Step&& step) {
     keyboard.type(keys);
     ended.reset();
     try {
-      game.dispatch(routine);
+      step();
     } catch (const GameEnd& end) {
       ended = end.kind;
     }
     return take_output();
   }
 
+  // Runs one routine with `keys` typed.
+  std::string run(int routine, std::string_view keys = "") {
+    return play(keys, [&] { game.dispatch(routine); });
+  }
+
   // Types one command line and carries it out, with the next turn start.
   std::string command(std::string_view line) {
-    keyboard.type(std::string(line) + "\n");
-    ended.reset();
-    try {
+    return play(std::string(line) + "\n", [&] {
       game.read_and_run_command();
       game.turn_start();
-    } catch (const GameEnd& end) {
-      ended = end.kind;
-    }
-    return take_output();
+    });
   }
 
   std::string take_output() {

@@ -13,6 +13,8 @@
 #include "data/builtin_data.h"
 #include "engine/game.h"
 #include "story/story.h"
+#include "story/world_numbers.h"
+#include "tests/support/memory_files.h"
 
 namespace cunicolaria::testing {
 
@@ -29,20 +31,8 @@ class TypedInput : public PlainConsole::Input {
   std::size_t pos_ = 0;
 };
 
-// A file store that keeps nothing and counts what the game tried to do with it.
-class CountingFiles : public FileStore {
- public:
-  Loaded load(const std::string&) override {
-    ++loads;
-    return {};
-  }
-  std::string save(const std::string&, std::string_view) override {
-    ++saves;
-    return {};
-  }
-  int loads = 0;
-  int saves = 0;
-};
+// The shared in-memory store, under the name the older tests know it by.
+using CountingFiles = MemoryFiles;
 
 // Every routine slot prints "[n]", so a test reads which routine ran.
 template <int N>
@@ -77,7 +67,7 @@ class GameHarness {
                        std::string_view data = builtin_data())
       : game(screen, story, data) {
     game.load_tables();
-    game.state.room = 11;
+    game.state.room = kBenchSquare;
     out.text.clear();
   }
 
@@ -97,7 +87,7 @@ class GameHarness {
 
   TypedInput in;
   StringOutput out;
-  CountingFiles files;
+  MemoryFiles files;
   PlainConsole console{in, out, files};
   Screen screen{console};
   Game game;

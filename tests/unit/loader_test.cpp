@@ -11,8 +11,6 @@
 namespace cunicolaria {
 namespace {
 
-using testing::CountingFiles;
-
 // A small data text, assembled from its five sections; each entry is one record.
 struct DataText {
   std::vector<std::string> titles = {"\"\"", "\"UNA PROVA\""};
@@ -49,7 +47,7 @@ struct Load {
   std::string text;
   StringInput in{""};
   StringOutput out;
-  CountingFiles files;
+  MemoryFiles files;
   PlainConsole console{in, out, files};
   Screen screen{console};
   Game game;
@@ -61,7 +59,7 @@ struct Program {
   explicit Program(const std::string& data) { status = play(console, story_bindings(), data); }
   StringInput in{"   N\n"};
   StringOutput out;
-  CountingFiles files;
+  MemoryFiles files;
   PlainConsole console{in, out, files};
   int status = -1;
 };

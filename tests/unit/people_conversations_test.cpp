@@ -6,15 +6,12 @@
 #include <string>
 
 #include "game_harness.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 namespace {
 
 using testing::GameHarness;
-
-constexpr int kGirl = 20;
-constexpr int kIdentityCard = 23;
-constexpr int kPerfumedNote = 41;
 
 TEST(PeopleConversationsTest, TheKissCostsFifteenMinutesAndLeavesADroppedCardWhereItLies) {
   GameHarness h;

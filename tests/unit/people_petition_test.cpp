@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "game_harness.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 namespace {
 
 using testing::GameHarness;
-
-constexpr int kManual = 16;
-constexpr int kMealTicket = 24;
-constexpr int kPerpetualStudent = 27;
-constexpr int kOsvaldo = 28;
-constexpr int kWatch = 35;
 
 constexpr const char* kExitLine =
     "Scendi le scale frastornato, esci all'aria aperta e respiri a pieni polmoni.\n";

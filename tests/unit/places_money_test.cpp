@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "game_harness.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 namespace {
 
 using testing::GameHarness;
-
-constexpr int kToken = 13;
-constexpr int kCoin = 14;
-constexpr int kMealTicket = 24;
-constexpr int kMoney = 32;
 
 constexpr const char* kDrink = "Ti disseti, bevendo a lunghe sorsate un ottimo long drink.\n";
 constexpr const char* kNoMoney = "Non hai abbastanza soldi.\n";

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "game_harness.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 namespace {
 
 using testing::GameHarness;
-
-constexpr int kIdentityCard = 23;
-constexpr int kHill = 7;
 
 // A plain console that writes its pauses into the screen text.
 class PausesShown : public PlainConsole {
@@ -29,7 +27,7 @@ class PausesShown : public PlainConsole {
 TEST(PlacesShowTest, NoughtsAndCrossesClearsBeforeEachBoardAndPausesAfterIt) {
   StringInput in("GIOCA\n");
   StringOutput out;
-  testing::CountingFiles files;
+  MemoryFiles files;
   PausesShown console(in, out, files);
   Screen screen(console);
   Game game(screen, story_bindings(), builtin_data());

@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "game_harness.h"
+#include "story/world_numbers.h"
 
 namespace cunicolaria {
 namespace {
 
 using testing::GameHarness;
 using testing::Typed;
-
-// Objects the cases move about.
-constexpr int kPetition = 1;
-constexpr int kStone = 10;
-constexpr int kElastic = 11;
-constexpr int kManual = 16;
-constexpr int kMealTicket = 24;
-constexpr int kCat = 33;
-constexpr int kWatch = 35;
-constexpr int kRomolo = 36;
 
 struct ResolutionCase {
   std::string what;
@@ -68,7 +59,7 @@ TEST(ResolutionTest, TheMostSpecificKeyInTheTableRunsItsRoutine) {
       {"nor in room 99's sense", 11, {{kStone, kNotInPlay}}, "LANCIA SASSO", "Qui non ne vedo.\n"},
       {"the stone's own throw", 9, {}, "LANCIA SASSO", "[51]\n"},
       {"any throw", 41, {}, "LANCIA ELASTICO", "[27]\n"},
-      {"no condition on the any-room drop", 11, {{kElastic, 41}}, "LASCIA ELASTICO", "[3]\n"},
+      {"no condition on the any-room drop", 11, {{kRubberBand, 41}}, "LASCIA ELASTICO", "[3]\n"},
       {"the petition's own entry, carried or not",
        11,
        {{kPetition, 5}},
@@ -94,7 +85,7 @@ TEST(ResolutionTest, TheObjectIsTheFirstAccessibleOneWithTheNoun) {
   h.game.state.room = 28;
   h.type("GUARDA CARTELLO");
   EXPECT_EQ(h.game.command.object_index, 40);
-  h.game.location(38) = 0;  // carried, it comes first everywhere
+  h.game.location(kCanteenNotice) = 0;  // carried, it comes first everywhere
   h.type("GUARDA CARTELLO");
   EXPECT_EQ(h.game.command.object_index, 38);
   h.type("PRENDI XYZ");  // a rejected line reaches no resolution
@@ -151,7 +142,7 @@ TEST(CoreCommandsTest, MoveTakeDropLookPush) {
        "TIRA L'ELASTICO",
        "Insomma, che stai cercando di fare?\n",
        41,
-       {{kElastic, 41}}},
+       {{kRubberBand, 41}}},
   };
   for (const CoreCase& c : cases) {
     SCOPED_TRACE(c.what + ": " + c.line);

@@ -10,16 +10,10 @@
 #include "data/builtin_data.h"
 #include "engine/session.h"
 #include "story/story.h"
+#include "tests/support/memory_files.h"
 
 namespace cunicolaria {
 namespace {
-
-// Files the tests never keep.
-class NoFiles : public FileStore {
- public:
-  Loaded load(const std::string&) override { return {}; }
-  std::string save(const std::string&, std::string_view) override { return {}; }
-};
 
 // A keyboard that hands out what the test queued, as a terminal would: lines,
 // single keys, and keys already pending when the game polls.
@@ -43,7 +37,7 @@ class QueuedConsole : public Console {
     queue.pop_front();
     return front;
   }
-  NoFiles files_;
+  MemoryFiles files_;
 };
 
 // A log that tells apart what was written from what was flushed, and can fail.
@@ -140,7 +134,7 @@ TEST(SessionLogTest, ReplayInPlainModeShowsTheSameScreenDespiteKeysTypedDuringLo
   const std::string typed = "ab \n \nN\nPRENDI LIBRO\n?\nBASTA\nforse\nS\n";
   StringInput in(typed);
   StringOutput screen;
-  NoFiles files;
+  MemoryFiles files;
   EagerPlainConsole terminal(in, screen, files);
   terminal.early = " x ";
   StringOutput log;
