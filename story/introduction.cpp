@@ -21,7 +21,7 @@ int title_column(std::size_t length) {
 
 constexpr const char* kFirstPage[] = {
     "Sei il rappresentante degli studenti della Libera Università Internazionale",
-    "Scardavilla. È un bel pomeriggio di settembre, l'ateneo è quasi deserto e tu",
+    "Scardavilla. E' un bel pomeriggio di settembre, l'ateneo è quasi deserto e tu",
     "sei venuto a chiedere al preside il solito appello straordinario di novembre,",
     "quello che salva ogni anno mezza facoltà. Sali le scale verso il suo ufficio",
     "fischiettando, con l'aria di chi ha già la vittoria in tasca.",
