@@ -41,9 +41,23 @@ export async function openBrowser() {
       await game.load();
       return game;
     },
-    // Another page in `context`, not yet loaded.
-    async openPage(context) {
-      return new GamePage(await context.newPage(), server.origin);
+    // Another page in `context`, not yet loaded, of the site at `origin`.
+    async openPage(context, origin = server.origin) {
+      return new GamePage(await context.newPage(), origin);
+    },
+    // A server of its own for a copy of the site, which the test may change.
+    async serveCopy() {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cunicolaria-site-'));
+      fs.cpSync(SITE, folder, { recursive: true });
+      const copy = await serveFolder(folder);
+      return {
+        folder,
+        server: copy,
+        async close() {
+          await copy.close();
+          fs.rmSync(folder, { recursive: true, force: true });
+        },
+      };
     },
     async close() {
       await browser.close();
@@ -172,15 +186,16 @@ export class GamePage {
   }
 }
 
-// Plays `lines` on the terminal edition in plain mode in a scratch folder, with
-// `save` (bytes) there as SITUAZ.SIT first; returns the screen and the file after.
+// Plays `lines` (or the keys of a string, as they stand) on the terminal edition
+// in plain mode in a scratch folder, with `save` (bytes) there as SITUAZ.SIT
+// first; returns the screen and the file after.
 export function playNative(lines, save = null) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cunicolaria-web-'));
   try {
     if (save) fs.writeFileSync(path.join(folder, 'SITUAZ.SIT'), save);
     const screen = execFileSync(NATIVE_GAME, ['--plain'], {
       cwd: folder,
-      input: lines.map((line) => `${line}\n`).join(''),
+      input: typeof lines === 'string' ? lines : lines.map((line) => `${line}\n`).join(''),
       encoding: 'utf8',
     });
     const file = path.join(folder, 'SITUAZ.SIT');
