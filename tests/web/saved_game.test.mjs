@@ -180,7 +180,8 @@ test('a hand-made file restores; a refused upload leaves the stored game as it w
   // The status gives the very reason that RIPRENDI prints on the terminal edition.
   if (haveNativeGame()) {
     const native = playNative([...NATIVE_INTRODUCTION, 'RIPRENDI'], Buffer.from(refused[1][1]));
-    const reason = /Non posso riprendere la partita: (.+)\.\n/.exec(native.screen)?.[1];
+    // The message may take two lines; its reason is one phrase.
+    const reason = /Non posso riprendere la partita: ([^]+?)\.\n\n/.exec(native.screen)?.[1].replace(/\n/g, ' ');
     assert.ok(reason, native.screen);
     const status = await uploadSave(game, scratchFile('stanza.sit', refused[1][1]));
     assert.ok(status.includes(`: ${reason}.`), `${status} / ${reason}`);
