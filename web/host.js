@@ -170,7 +170,9 @@ export class Host {
     this.taken = null;
     this.upload = new Uint8Array();
     this.verdict = null;
-    this.showField();
+    // Until the game first waits, neither the field nor the button.
+    elements.field.hidden = true;
+    elements.proceed.hidden = true;
   }
 
   // --- The screen ------------------------------------------------------------
@@ -202,6 +204,8 @@ export class Host {
   }
 
   sleep(milliseconds) {
+    // A pause is no key wait: the field is there to type ahead into.
+    if (!this.elements.proceed.hidden) this.showField();
     this.screen.scrollToEnd();
     return new Promise((resolve) => setTimeout(resolve, milliseconds));
   }
@@ -249,7 +253,6 @@ export class Host {
     if (!this.running || this.waiting?.kind !== 'key') return;
     const { resolve } = this.waiting;
     this.waiting = null;
-    this.showField();
     resolve(code);
   }
 

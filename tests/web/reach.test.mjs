@@ -288,3 +288,43 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   assert.equal(await game.page.evaluate(() => localStorage.getItem('cunicolaria:partita-in-corso')), null);
   await finish(game);
 });
+
+test('light and dark colours follow the system, each with AA contrast', async () => {
+  for (const colorScheme of ['light', 'dark']) {
+    const game = await session.newGame({ colorScheme, reducedMotion: 'reduce' });
+    await game.press('Space');
+    const pairs = await game.page.evaluate(() => {
+      const style = (selector) => getComputedStyle(document.querySelector(selector));
+      const pair = (what, text, back) => ({ what, text: style(text).color, back: style(back).backgroundColor });
+      return {
+        page: style('body').backgroundColor,
+        pairs: [
+          pair('game text', '#screen', '#screen'),
+          pair('earlier screen', '.page.earlier', '#screen'),
+          pair('button', '#download', '#download'),
+          pair('Continua', '#proceed', '#proceed'),
+          pair('status', '#status', 'body'),
+          pair('guide', 'summary', 'body'),
+          pair('title', 'h1', 'body'),
+        ],
+      };
+    });
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number).map((c) => {
+        const s = c / 255;
+        return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    for (const { what, text, back } of pairs.pairs) {
+      const [a, b] = [luminance(text), luminance(back)].sort((x, y) => y - x);
+      const ratio = (a + 0.05) / (b + 0.05);
+      assert.ok(ratio >= 4.5, `${colorScheme}, ${what}: ${text} on ${back} is ${ratio.toFixed(2)}:1`);
+    }
+    const dark = luminance(pairs.page) < 0.2;
+    assert.equal(dark, colorScheme === 'dark', `${colorScheme}: page ${pairs.page}`);
+    // Nothing moves or blinks.
+    assert.equal(await game.page.evaluate(() => document.getAnimations().length), 0);
+    await finish(game);
+  }
+});
