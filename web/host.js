@@ -152,8 +152,9 @@ export class Screen {
 
 // The console of one run of the program.
 export class Host {
-  // `elements`: { log, field, form, proceed } of the page; `onStopped(status)`
-  // when the program ends; `say(text)` writes the page's status line.
+  // `elements`: { log, field, proceed } of the page; `onStopped(status)` when
+  // the program ends; `say(text)` writes the page's status line; `resume`, the
+  // game in progress to go on from ('' for a new game).
   constructor(elements, { onStopped, say, resume = '' }) {
     this.elements = elements;
     this.onStopped = onStopped;
@@ -162,7 +163,7 @@ export class Host {
     this.screen = new Screen(elements.log);
     this.streamDecoder = new TextDecoder();
     this.typeahead = [];  // keys typed while the game was busy: characters and '\n'
-    this.waiting = null;  // { kind: 'line' | 'key', resolve, max }
+    this.waiting = null;  // { kind: 'line' | 'key', resolve }
     this.history = [];
     this.recall = -1;  // the earlier command shown in the field, -1: none
     this.draft = '';
