@@ -101,9 +101,16 @@ export class Screen {
   markLaidOut() {
     if (this.laidOut) return;
     this.laidOut = true;
-    const before = this.line.previousElementSibling;
+    // Empty lines between two laid-out ones belong to the same drawing (a table's
+    // heading and its rows scroll together).
+    const gap = [];
+    let before = this.line.previousElementSibling;
+    while (before && before.classList.contains('line') && before.textContent === '') {
+      gap.unshift(before);
+      before = before.previousElementSibling;
+    }
     if (before && before.classList.contains('drawing')) {
-      before.append(this.line);
+      before.append(...gap, this.line);
     } else {
       const drawing = document.createElement('div');
       drawing.className = 'drawing';

@@ -120,8 +120,10 @@ test('the emergency screen hides the game until the space bar', async () => {
   assert.equal(rows[2], row1971);
   assert.ok(rows.some((row) => row.startsWith(' 1977 ') && row.endsWith(' 2152.09 ')), screen);
   assert.ok(!screen.includes('Sei '), screen);
-  // The table keeps its columns in a block of its own.
-  assert.ok(await game.page.locator('.page:last-child .drawing .line', { hasText: row1971.trim() }).count());
+  // The table keeps its columns in one block of its own, heading and rows together.
+  const drawings = game.page.locator('.page:last-child .drawing');
+  assert.equal(await drawings.count(), 1);
+  assert.equal(await drawings.locator('.line').count(), rows.at(-1) === '' ? rows.length - 1 : rows.length);
   assert.equal(await game.focusedId(), 'proceed');
 
   await game.press('x', 'Escape');
