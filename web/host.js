@@ -248,6 +248,7 @@ export class Host {
     if (this.waiting?.kind === 'line') {
       const { resolve } = this.waiting;
       this.waiting = null;
+      this.say('');  // what the status said was about the turn before
       resolve(this.deliverLine(text));
     } else if (text !== null) {
       // Typed ahead while the game is busy: it waits for the next read.
