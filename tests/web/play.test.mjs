@@ -104,6 +104,14 @@ test('the first turn and the command field', async () => {
   await game.press('Enter');
   assert.deepEqual(await game.rows(), [...before.slice(0, -1), PROMPT, PROMPT]);
 
+  // A click on the text leaves the field; typing goes on in it all the same.
+  await page.locator('#screen').click();
+  assert.notEqual(await game.focusedId(), 'command');
+  await game.type('guarda');
+  assert.equal(await field.inputValue(), 'guarda');
+  assert.equal(await game.focusedId(), 'command');
+  await game.press('Escape');
+
   // A line holds at most 255 characters.
   await game.type('a'.repeat(300));
   assert.equal(await field.inputValue(), 'a'.repeat(255));
@@ -128,6 +136,8 @@ test('the emergency screen hides the game until the space bar', async () => {
 
   await game.press('x', 'Escape');
   assert.equal(await game.screen(), screen);
+  // The space bar goes on wherever the focus is, the text included.
+  await game.page.locator('#screen').click();
   await game.press('Space');
   const back = await game.screen();
   assert.ok(!back.includes('Anno'), back);
