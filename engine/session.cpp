@@ -11,9 +11,8 @@ namespace cunicolaria {
 namespace {
 
 constexpr long kSnapshotFormat = 1;
-// Every value a game holds at a turn start lies within these, as in a saved game.
-constexpr long kLowest = -99;
-constexpr long kHighest = 3500;
+// The largest magnitude a count may reach: a restored clock runs on below zero.
+constexpr long kLargest = 999'999'999;
 
 // The values a snapshot holds after the sixteen saved ones, in their order.
 std::array<int*, 7> unsaved_values(State& s, Command& c) {
@@ -30,7 +29,7 @@ bool read_numbers(std::string_view text, std::vector<long>& numbers) {
     if (numbers.size() == kMostNumbers) return false;
     long value = 0;
     const auto [next, error] = std::from_chars(pos, end, value);
-    if (error != std::errc{} || next - pos > 6) return false;
+    if (error != std::errc{} || next - pos > 10) return false;
     numbers.push_back(value);
     pos = next;
     if (pos == end) break;
@@ -77,11 +76,11 @@ std::string resume_snapshot(Game& game, std::string_view snapshot) {
     state.location[static_cast<std::size_t>(k)] = static_cast<int>(where);
   }
   for (int* value : saved_scalars(state)) {
-    if (!within(numbers[next], kLowest, kHighest)) return "dati non validi";
+    if (!within(numbers[next], -kLargest, kLargest)) return "dati non validi";
     *value = static_cast<int>(numbers[next++]);
   }
   for (int* value : unsaved_values(state, command)) {
-    if (!within(numbers[next], kLowest, kHighest)) return "dati non validi";
+    if (!within(numbers[next], -kLargest, kLargest)) return "dati non validi";
     *value = static_cast<int>(numbers[next++]);
   }
   const bool flags_fit = within(state.outdoors, 0, 1) && within(state.card_shown, 0, 1) &&

@@ -89,10 +89,11 @@ TEST(SessionSnapshot, AGameContinuedFromATurnStartGoesOnAsTheOriginal) {
   EXPECT_EQ(resumed.screen.find("CUNICOLARIA"), std::string::npos) << resumed.screen;
 }
 
-TEST(SessionSnapshot, TheFlagsOutsideTheSavedGameComeBack) {
+TEST(SessionSnapshot, EveryValueAGameCanHoldComesBack) {
   Played original = play_keys(kIntroduction + "S\n");
   std::string kept = original.snapshots.back();
-  // The gate's flag and the red-haired girl's next reply, which no saved game keeps.
+  // The gate's flag and the red-haired girl's next reply, which no saved game keeps,
+  // and a count that a restored game can leave below zero.
   std::vector<std::string> numbers;
   for (std::size_t start = 0; start <= kept.size();) {
     const std::size_t end = std::min(kept.find(' ', start), kept.size());
@@ -102,6 +103,7 @@ TEST(SessionSnapshot, TheFlagsOutsideTheSavedGameComeBack) {
   ASSERT_EQ(numbers.size(), 2u + 43u + 16u + 7u);
   numbers[2 + 43 + 16 + 2] = "1";  // card_shown
   numbers[2 + 43 + 16 + 3] = "1";  // smile_toggle
+  numbers[2 + 43 + 2] = "-150";    // timer_2, run down from a restored -99
   std::string changed;
   for (const std::string& n : numbers) changed += (changed.empty() ? "" : " ") + n;
   const Played resumed = play_keys("", changed);
