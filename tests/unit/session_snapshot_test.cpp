@@ -80,7 +80,8 @@ TEST(SessionSnapshot, AGameContinuedFromATurnStartGoesOnAsTheOriginal) {
   ASSERT_FALSE(resumed.snapshots.empty());
   EXPECT_EQ(resumed.snapshots.front(), kept);
   EXPECT_EQ(resumed.snapshots,
-            std::vector<std::string>(original.snapshots.begin() + at, original.snapshots.end()));
+            std::vector<std::string>(original.snapshots.begin() + static_cast<std::ptrdiff_t>(at),
+                                     original.snapshots.end()));
   // From that turn start on, the screen is the same, the watch's minutes included.
   const std::string rest = original.screen.substr(original.offsets[at]);
   EXPECT_EQ(resumed.screen.substr(resumed.offsets.front()), rest);
