@@ -72,15 +72,16 @@ std::string resume_snapshot(Game& game, std::string_view snapshot) {
   std::size_t next = 2;
   for (int k = 1; k <= object_count; ++k) {
     const long where = numbers[next++];
-    if (!within(where, -kMaxRooms, kMaxRooms) && where != kNotInPlay) return "dati non validi";
+    if (!within(where, -kMaxRooms, kMaxRooms) && where != kNotInPlay)
+      return "i dati non sono validi";
     state.location[static_cast<std::size_t>(k)] = static_cast<int>(where);
   }
   for (int* value : saved_scalars(state)) {
-    if (!within(numbers[next], -kLargest, kLargest)) return "dati non validi";
+    if (!within(numbers[next], -kLargest, kLargest)) return "i dati non sono validi";
     *value = static_cast<int>(numbers[next++]);
   }
   for (int* value : unsaved_values(state, command)) {
-    if (!within(numbers[next], -kLargest, kLargest)) return "dati non validi";
+    if (!within(numbers[next], -kLargest, kLargest)) return "i dati non sono validi";
     *value = static_cast<int>(numbers[next++]);
   }
   const bool flags_fit = within(state.outdoors, 0, 1) && within(state.card_shown, 0, 1) &&
@@ -88,7 +89,7 @@ std::string resume_snapshot(Game& game, std::string_view snapshot) {
   if (!within(state.room, 1, game.tables.room_count) ||
       !within(state.shown_room, 0, game.tables.room_count) || !flags_fit ||
       !within(command.object_index, 0, object_count)) {
-    return "dati non validi";
+    return "i dati non sono validi";
   }
   game.state = state;
   game.command.object_index = command.object_index;
