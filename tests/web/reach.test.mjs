@@ -77,6 +77,19 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   await page.keyboard.insertText('prendi caffè');
   const box = await game.field.boundingBox();
   assert.ok(box.y >= 0 && box.y + box.height <= 844, JSON.stringify(box));
+  // The on-screen keyboard takes the lower half: the field and the prompt above
+  // it stay in sight.
+  await page.setViewportSize({ width: 390, height: 420 });
+  await page.waitForFunction(() => document.body.getBoundingClientRect().height <= 420);
+  const inSight = await page.evaluate(() => {
+    const field = document.getElementById('command').getBoundingClientRect();
+    const log = document.getElementById('screen').getBoundingClientRect();
+    const lines = document.querySelectorAll('#screen .page:last-child .line');
+    const prompt = lines[lines.length - 1].getBoundingClientRect();
+    return { field: field.bottom <= innerHeight, prompt: prompt.top >= log.top && prompt.bottom <= log.bottom + 1 };
+  });
+  assert.deepEqual(inSight, { field: true, prompt: true });
+  await page.setViewportSize(PHONE.viewport);
   await page.keyboard.press('Enter');
   await game.idle();
   const rows = await game.rowsFrom(`${PROMPT}prendi caffè`);
