@@ -2,8 +2,7 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-
+#include "console/browser_reasons.h"
 #include "console/utf8.h"
 
 namespace cunicolaria {
@@ -17,35 +16,35 @@ EM_JS(void, js_write, (const char* bytes, int length), {
   Module["host"].write(HEAPU8.slice(bytes, bytes + length));
 });
 
-// The next key byte, waiting for one while the page goes on; -1: no more input.
-EM_ASYNC_JS(int, js_next_byte, (), {
-  return await Module["host"].nextByte();
+// Waits for a line from the page's field: its length in bytes (js_take then
+// copies it out), or -1 at the end of input.
+EM_ASYNC_JS(int, js_read_line, (int max_chars), {
+  return await Module["host"].readLine(max_chars);
 });
 
-EM_JS(int, js_next_byte_of_same_press, (), {
-  return Module["host"].nextByteOfSamePress();
+// Waits for a key: its code point, or -1 at the end of input.
+EM_ASYNC_JS(int, js_read_key, (), {
+  return await Module["host"].readKey();
 });
 
-EM_JS(void, js_unread_byte, (), {
-  Module["host"].unreadByte();
-});
-
-EM_JS(int, js_key_waiting, (), {
-  return Module["host"].keyWaiting() ? 1 : 0;
+// A key typed while the game was busy: its code point, or 0 when none is waiting.
+EM_JS(int, js_poll_key, (), {
+  return Module["host"].pollKey();
 });
 
 EM_ASYNC_JS(void, js_sleep, (int milliseconds), {
-  await new Promise(resolve => setTimeout(resolve, milliseconds));
+  await Module["host"].sleep(milliseconds);
+});
+
+// Copies the bytes that the last call returning a length left with the page.
+EM_JS(void, js_take, (char* destination), {
+  HEAPU8.set(Module["host"].take(), destination);
 });
 
 // Loads a file into the page's hands: its length, or -1 missing, -2 storage
-// unavailable, -3 not a byte string. js_storage_take then copies it out.
+// unavailable, -3 not a byte string. js_take then copies it out.
 EM_JS(int, js_storage_load, (const char* name, int name_length), {
   return Module["host"].storageLoad(HEAPU8.slice(name, name + name_length));
-});
-
-EM_JS(void, js_storage_take, (char* destination), {
-  HEAPU8.set(Module["host"].storageTake(), destination);
 });
 
 // 0 saved; 1 storage full; 2 storage unavailable.
@@ -53,26 +52,29 @@ EM_JS(int, js_storage_save, (const char* name, int name_length, const char* byte
   return Module["host"].storageSave(HEAPU8.slice(name, name + name_length),
                                     HEAPU8.slice(bytes, bytes + length));
 });
+
+EM_JS(void, js_turn_started, (const char* snapshot, int length), {
+  Module["host"].turnStarted(UTF8ToString(snapshot, length));
+});
+
+EM_JS(void, js_snapshot_refused, (const char* reason, int length), {
+  Module["host"].snapshotRefused(UTF8ToString(reason, length));
+});
 // clang-format on
 
-class PageKeys : public KeyBytes {
- public:
-  int next_byte() override { return js_next_byte(); }
-  int next_byte_of_same_press() override { return js_next_byte_of_same_press(); }
-  void unread_byte() override { js_unread_byte(); }
-};
-
-// The page's terminal is this wide.
-constexpr int kColumns = 80;
 // One pause unit, as on the terminal edition.
 constexpr int kPauseUnitMs = 930;
 
-// What a typed line may hold: anything printable that takes one cell of the
-// terminal, which covers every letter of the game and the accented ones. Combining
-// marks, wide characters, emoji and the planes beyond never, since the page cannot
-// tell how many cells the browser will give them.
-int page_cells(char32_t c) {
-  return c < 0x1F000 && cell_width(c) == 1 ? 1 : kRefused;
+std::string taken(int length) {
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  if (length > 0) js_take(bytes.data());
+  return bytes;
+}
+
+std::string key_from(int code_point) {
+  std::string key;
+  utf8::append(key, static_cast<char32_t>(code_point));
+  return key;
 }
 
 }  // namespace
@@ -84,15 +86,13 @@ FileStore::Loaded BrowserStorage::load(const std::string& name) {
   const int length = js_storage_load(name.data(), static_cast<int>(name.size()));
   if (length == -1) {
     result.status = LoadStatus::missing;
-    result.reason = "non c'è nessun salvataggio in questo browser";
+    result.reason = browser_reasons::kMissing;
   } else if (length < 0) {
     result.status = LoadStatus::unreadable;
-    result.reason = length == -2 ? "la memoria del browser non è disponibile"
-                                 : "il salvataggio nella memoria del browser è rovinato";
+    result.reason = length == -2 ? browser_reasons::kStorageUnavailable : browser_reasons::kDamaged;
   } else {
     result.status = LoadStatus::ok;
-    result.bytes.resize(static_cast<std::size_t>(length));
-    if (length > 0) js_storage_take(result.bytes.data());
+    result.bytes = taken(length);
   }
   return result;
 }
@@ -103,46 +103,34 @@ std::string BrowserStorage::save(const std::string& name, std::string_view bytes
     case 0:
       return "";
     case 1:
-      return "la memoria del browser è piena";
+      return std::string(browser_reasons::kStorageFull);
     default:
-      return "la memoria del browser non è disponibile";
+      return std::string(browser_reasons::kStorageUnavailable);
   }
 }
 
 // --- The console -----------------------------------------------------------------
-
-WebConsole::WebConsole(FileStore& files) : files_(files), editor_(*this, page_cells) {}
 
 WebConsole::~WebConsole() {
   flush();
 }
 
 void WebConsole::write(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const char c = text[pos];
-    if (c == '\n') {
-      pending_ += "\r\n";
-      column_ = 0;
-      ++pos;
-      continue;
-    }
-    const std::size_t length = utf8::sequence_length(static_cast<unsigned char>(c));
-    pending_.append(text.substr(pos, length));
-    pos += length;
-    column_ = std::min(column_ + 1, kColumns);
+  pending_.append(text);
+  // A run of blanks by itself is the move to a print zone: the line is a table.
+  if (text.size() >= 2 && text.find_first_not_of(' ') == std::string_view::npos) {
+    pending_ += kLaidOut;
   }
   if (pending_.size() > 8192) flush();
 }
 
-void WebConsole::move_to_column(int, int to) {
-  pending_ += "\x1b[" + std::to_string(to) + "G";
-  column_ = to - 1;
+void WebConsole::move_to_column(int from, int to) {
+  if (to > from) pending_.append(static_cast<std::size_t>(to - from), ' ');
+  pending_ += kLaidOut;
 }
 
 void WebConsole::clear_screen() {
-  // The page goes blank as the old screen did: nothing is left to scroll back to.
-  pending_ += "\x1b[H\x1b[2J\x1b[3J";
-  column_ = 0;
+  pending_ += '\f';
 }
 
 void WebConsole::flush() {
@@ -153,30 +141,39 @@ void WebConsole::flush() {
 
 std::optional<std::string> WebConsole::read_line(std::size_t max_chars) {
   flush();
-  PageKeys keys;
-  std::optional<std::string> line = editor_.read_line(keys, max_chars, kColumns, column_);
-  write("\n");  // the line ends on the screen also at the end of input
+  const int length = js_read_line(static_cast<int>(max_chars));
+  if (length < 0) return std::nullopt;
+  // As the plain edition reads a line: repaired, cut to length, echoed.
+  std::string line = utf8::truncated(utf8::repaired(taken(length)), max_chars);
+  write(utf8::displayable(line) + "\n");
   flush();
   return line;
 }
 
 std::optional<std::string> WebConsole::read_key() {
   flush();
-  PageKeys keys;
-  const Key key = next_key(keys);
-  if (key.kind == Key::Kind::end_of_file) return std::nullopt;
-  return key_text(key);
+  const int key = js_read_key();
+  if (key < 0) return std::nullopt;
+  return key_from(key);
 }
 
 std::optional<std::string> WebConsole::poll_key() {
-  if (!js_key_waiting()) return std::nullopt;
-  PageKeys keys;
-  return key_text(next_key(keys));  // only a wait for a key ends at Ctrl-D
+  const int key = js_poll_key();
+  if (key <= 0) return std::nullopt;
+  return key_from(key);
 }
 
 void WebConsole::pause(int units) {
   flush();
   if (units > 0) js_sleep(units * kPauseUnitMs);
+}
+
+void WebConsole::turn_started(std::string_view snapshot) {
+  js_turn_started(snapshot.data(), static_cast<int>(snapshot.size()));
+}
+
+void WebConsole::snapshot_refused(std::string_view reason) {
+  js_snapshot_refused(reason.data(), static_cast<int>(reason.size()));
 }
 
 }  // namespace cunicolaria

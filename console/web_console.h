@@ -1,15 +1,15 @@
-// The web back-end: the console of the browser page, an xterm.js terminal of 80 x 25,
-// and the saved game in the browser's localStorage. Built only with Emscripten.
+// The web back-end: the console of the browser page, made of the page's own text
+// and a text field, and the saved game in the browser's localStorage. Built only
+// with Emscripten.
 //
 // The page (web/host.js) hands the module a `host` object; every call to it is
-// made here. Keys arrive as the bytes a terminal would send (xterm.js sends the
-// same sequences as a real one), in chunks, one chunk per key press or paste.
+// made here. The page gets the game's text as the plain edition writes it, and
+// gives back whole lines from its field and single keys from its "Continua" button.
 #pragma once
 
 #include <string>
 
 #include "console/console.h"
-#include "console/line_editor.h"
 
 namespace cunicolaria {
 
@@ -22,10 +22,9 @@ class BrowserStorage : public FileStore {
   std::string save(const std::string& name, std::string_view bytes) override;
 };
 
-// The console is also the line editor's screen.
-class WebConsole : public Console, private EditorScreen {
+class WebConsole : public Console {
  public:
-  explicit WebConsole(FileStore& files);
+  explicit WebConsole(FileStore& files) : files_(files) {}
   ~WebConsole() override;
 
   void write(std::string_view utf8) override;
@@ -37,16 +36,16 @@ class WebConsole : public Console, private EditorScreen {
   void pause(int units) override;
   void flush() override;
   FileStore& files() override { return files_; }
+  void turn_started(std::string_view snapshot) override;
+  void snapshot_refused(std::string_view reason) override;
+
+  // Marks the current line as laid out by columns (a drawing or a table), which
+  // the page keeps whole instead of wrapping it. It is no part of the game's text.
+  static constexpr char kLaidOut = '\v';
 
  private:
-  // EditorScreen
-  void put(std::string_view bytes) override { pending_.append(bytes); }
-  void show() override { flush(); }
-
   FileStore& files_;
-  std::string pending_;  // output not yet handed to the terminal
-  int column_ = 0;       // characters on the cursor's row, 0..80
-  LineEditor editor_;
+  std::string pending_;  // output not yet handed to the page
 };
 
 }  // namespace cunicolaria

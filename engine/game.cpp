@@ -2,6 +2,7 @@
 #include "engine/game.h"
 
 #include "console/utf8.h"
+#include "engine/session.h"
 
 namespace cunicolaria {
 
@@ -12,6 +13,10 @@ void Game::run() {
   load_tables();
   if (story.introduction) story.introduction(*this);
   press_space();
+  turn_loop();
+}
+
+void Game::turn_loop() {
   while (true) {
     turn_start();
     while (!read_and_run_command()) {
@@ -25,6 +30,7 @@ bool Game::present(int object) const {
 }
 
 void Game::turn_start() {
+  screen.console().turn_started(snapshot_text(*this));
   screen.end_line();
   screen.print("Sei ");
   screen.print(tables.room(state.room).description);

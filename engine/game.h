@@ -41,6 +41,8 @@ class Game {
 
   // Start-up, title and introduction, then turns until an ending throws GameEnd.
   [[noreturn]] void run();
+  // Turns until an ending throws GameEnd, from the turn start of the current state.
+  [[noreturn]] void turn_loop();
 
   // --- Start-up -------------------------------------------------------------
   // Reads the four tables after the titles and checks their order; on an error

@@ -2,16 +2,13 @@
 # Builds the web edition: the game compiled to WebAssembly and the page around it,
 # as one folder of static files. Usage: web/build.sh [BUILD_FOLDER]
 # (default build-web; the site is BUILD_FOLDER/site). Needs emcc (Debian's
-# emscripten), CMake, Ninja or make, and npm for xterm.js.
+# emscripten), CMake, and Ninja or make.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-web}"
 # Debian's Emscripten finds its Node.js modules there.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
-if [ ! -e "$root/web/node_modules/@xterm/xterm/lib/xterm.mjs" ]; then
-  (cd "$root/web" && npm ci --no-audit --no-fund)
-fi
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 emcmake cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=MinSizeRel \

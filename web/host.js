@@ -1,13 +1,16 @@
-// What the compiled game asks of the page (console/web_console.cpp): the screen,
-// the keys, and the saved games in localStorage.
+// What the compiled game asks of the page (console/web_console.cpp): the screen as
+// text in the document, lines from the command field, keys from the "Continua"
+// button, pauses, the saved game in localStorage and the game in progress.
 
-const encoder = new TextEncoder();
 const decoder = new TextDecoder();
+const encoder = new TextEncoder();
 
 // Where a file of the game is kept in localStorage.
 export function storageKey(name) {
   return `cunicolaria:${name}`;
 }
+// The game in progress, kept at every turn start; never the player's SALVA.
+export const IN_PROGRESS_KEY = 'cunicolaria:partita-in-corso';
 
 // A file as a string of characters U+0000..U+00FF, one a byte, and back.
 export function bytesToStorage(bytes) {
@@ -28,81 +31,303 @@ export function storageToBytes(text) {
   return bytes;
 }
 
+export function readStorage(key) {
+  try {
+    return window.localStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+// The numbers of a saved game as RIPRENDI reads them (fields ended by commas,
+// blanks or line ends; what does not begin a number is 0).
+function savedNumbers(text) {
+  return text
+    .split(/[ ,\r\n]+/)
+    .filter((field) => field !== '')
+    .map((field) => Number.parseInt(/^[+-]?\d+/.exec(field)?.[0] ?? '0', 10));
+}
+
+// Whether the game at this turn start is the saved game just read: the object
+// locations and the sixteen values after the snapshot's format and object count.
+function restoredFrom(snapshot, numbers) {
+  const values = snapshot.split(' ').map(Number);
+  const count = values[1] + 16;
+  return numbers.length >= count && values.slice(2, 2 + count).every((v, i) => v === numbers[i]);
+}
+
+// The console's marks in the game's text: a line laid out by columns, a cleared screen.
+const LAID_OUT = '\v';
+const CLEAR = '\f';
+// Screens kept above the current one; older ones leave the page (not the transcript).
+const KEPT_PAGES = 40;
+
+// The game's text as pages of lines: a cleared screen starts a new page, and the
+// earlier ones stay above it, marked as earlier. Lines laid out by columns (the
+// title, the tables) are kept together in a block that never wraps.
+export class Screen {
+  constructor(log) {
+    this.log = log;
+    this.transcript = '';
+    this.newPage();
+  }
+
+  newPage() {
+    // The screen was still blank: it stays the page.
+    if (this.page && this.page.childElementCount === 1 && this.text === '') return;
+    if (this.page) {
+      this.page.classList.add('earlier');
+      this.page.setAttribute('aria-label', 'Schermata precedente');
+      this.page.setAttribute('role', 'group');
+      const pages = this.log.querySelectorAll('.page');
+      if (pages.length > KEPT_PAGES) pages[0].remove();
+    }
+    this.page = document.createElement('section');
+    this.page.className = 'page';
+    this.log.append(this.page);
+    this.line = null;
+    this.text = '';
+    this.openLine();
+  }
+
+  openLine() {
+    this.line = document.createElement('div');
+    this.line.className = 'line';
+    this.page.append(this.line);
+    this.text = '';
+    this.laidOut = false;
+  }
+
+  markLaidOut() {
+    if (this.laidOut) return;
+    this.laidOut = true;
+    // Empty lines between two laid-out ones belong to the same drawing (a table's
+    // heading and its rows scroll together).
+    const gap = [];
+    let before = this.line.previousElementSibling;
+    while (before && before.classList.contains('line') && before.textContent === '') {
+      gap.unshift(before);
+      before = before.previousElementSibling;
+    }
+    if (before && before.classList.contains('drawing')) {
+      before.append(...gap, this.line);
+    } else {
+      const drawing = document.createElement('div');
+      drawing.className = 'drawing';
+      this.line.replaceWith(drawing);
+      drawing.append(this.line);
+    }
+  }
+
+  write(chunk) {
+    let run = '';
+    const show = () => {
+      if (run) {
+        this.text += run;
+        this.transcript += run;
+        run = '';
+      }
+      this.line.textContent = this.text;
+    };
+    for (const c of chunk) {
+      if (c === '\n') {
+        show();
+        this.transcript += '\n';
+        this.openLine();
+      } else if (c === CLEAR) {
+        show();
+        this.transcript += CLEAR;
+        this.newPage();
+      } else if (c === LAID_OUT) {
+        this.markLaidOut();
+      } else {
+        run += c;
+      }
+    }
+    show();
+  }
+
+  // The current page as text, one line a row.
+  pageText() {
+    return [...this.page.querySelectorAll('.line')].map((line) => line.textContent).join('\n');
+  }
+
+  scrollToEnd() {
+    this.log.scrollTop = this.log.scrollHeight;
+  }
+}
+
+// The console of one run of the program.
 export class Host {
-  // `term` is the xterm.js terminal; `onStopped(status)` is called when the
-  // program ends.
-  constructor(term, onStopped) {
-    this.term = term;
+  // `elements`: { log, field, proceed } of the page; `onStopped(status)` when
+  // the program ends; `say(text)` writes the page's status line; `resume`, the
+  // game in progress to go on from ('' for a new game).
+  constructor(elements, { onStopped, say, resume = '' }) {
+    this.elements = elements;
     this.onStopped = onStopped;
-    this.reset();
-    term.onData((data) => this.type(data));
-  }
-
-  // Ready for a new run of the program: nothing typed, nothing waiting.
-  reset() {
-    this.presses = [];  // key presses not yet read, each a Uint8Array
-    this.current = null;  // the press being read
-    this.position = 0;
-    this.waiter = null;
-    this.loaded = null;
+    this.say = say;
+    this.resume = encoder.encode(resume);
+    this.screen = new Screen(elements.log);
+    this.streamDecoder = new TextDecoder();
+    this.typeahead = [];  // keys typed while the game was busy: characters and '\n'
+    this.waiting = null;  // { kind: 'line' | 'key', resolve }
+    this.history = [];
+    this.recall = -1;  // the earlier command shown in the field, -1: none
+    this.draft = '';
     this.running = true;
-    this.unwritten = 0;  // writes the terminal has not shown yet
+    this.taken = null;
+    this.upload = new Uint8Array();
+    this.verdict = null;
+    // Until the game first waits, neither the field nor the button.
+    elements.field.hidden = true;
+    elements.proceed.hidden = true;
   }
 
-  // Keys as the terminal sends them: one call per key press or paste.
-  type(data) {
-    if (!this.running) return;
-    const bytes = encoder.encode(data);
-    if (bytes.length === 0) return;
-    this.presses.push(bytes);
-    if (this.waiter) {
-      const wake = this.waiter;
-      this.waiter = null;
-      wake(this.takeByte());
+  // --- The screen ------------------------------------------------------------
+  write(bytes) {
+    this.screen.write(this.streamDecoder.decode(bytes, { stream: true }));
+  }
+
+  // --- Reading -----------------------------------------------------------------
+  readLine(max) {
+    const { field } = this.elements;
+    field.maxLength = max;
+    this.showField();
+    while (this.typeahead.length > 0) {
+      const key = this.typeahead.shift();
+      if (key === '\n') return this.deliverLine(field.value);
+      if (field.value.length < max) field.value += key;
     }
+    return this.waitFor('line');
   }
 
-  takeByte() {
-    if (!this.current || this.position >= this.current.length) {
-      this.current = this.presses.shift();
-      this.position = 0;
-    }
-    return this.current[this.position++];
+  readKey() {
+    if (this.typeahead.length > 0) return this.typeahead.shift().codePointAt(0);
+    this.showProceed();
+    return this.waitFor('key');
   }
 
-  keyWaiting() {
-    return (this.current && this.position < this.current.length) || this.presses.length > 0;
+  pollKey() {
+    return this.typeahead.length > 0 ? this.typeahead.shift().codePointAt(0) : 0;
   }
 
-  nextByte() {
-    if (this.keyWaiting()) return Promise.resolve(this.takeByte());
+  sleep(milliseconds) {
+    // A pause is no key wait: the field is there to type ahead into.
+    if (!this.elements.proceed.hidden) this.showField();
+    this.screen.scrollToEnd();
+    return new Promise((resolve) => setTimeout(resolve, milliseconds));
+  }
+
+  waitFor(kind) {
+    this.screen.scrollToEnd();
     return new Promise((resolve) => {
-      this.waiter = resolve;
+      this.waiting = { kind, resolve };
     });
   }
 
-  nextByteOfSamePress() {
-    if (this.current && this.position < this.current.length) return this.current[this.position++];
-    return -1;
+  // The line the player sent: its bytes go to the game, -1 for the end of input.
+  deliverLine(text) {
+    if (text === null) return -1;
+    if (text.trim() !== '' && this.history.at(-1) !== text) this.history.push(text);
+    if (this.history.length > 100) this.history.shift();
+    this.recall = -1;
+    this.elements.field.value = '';
+    this.taken = encoder.encode(text);
+    return this.taken.length;
   }
 
-  unreadByte() {
-    if (this.current && this.position > 0) --this.position;
+  take() {
+    const bytes = this.taken;
+    this.taken = null;
+    return bytes;
   }
 
-  write(bytes) {
-    ++this.unwritten;
-    this.term.write(bytes, () => --this.unwritten);
+  // From the page's field: Enter, or null for the end of input.
+  sendLine(text) {
+    if (!this.running) return;
+    if (this.waiting?.kind === 'line') {
+      const { resolve } = this.waiting;
+      this.waiting = null;
+      this.say('');  // what the status said was about the turn before
+      resolve(this.deliverLine(text));
+    } else if (text !== null) {
+      // Typed ahead while the game is busy: it waits for the next read.
+      this.typeahead.push(...text, '\n');
+      this.elements.field.value = '';
+    }
   }
 
-  // The program waits for a key, nothing typed is left unread and the terminal
-  // shows all that was written: what the browser tests wait for.
+  // From the "Continua" button, or -1 for the end of input.
+  sendKey(code) {
+    if (!this.running || this.waiting?.kind !== 'key') return;
+    const { resolve } = this.waiting;
+    this.waiting = null;
+    resolve(code);
+  }
+
+  // A key pressed while the game neither reads a line nor waits for a key.
+  typeAhead(key) {
+    if (this.running && !this.waiting) this.typeahead.push(key);
+  }
+
+  isReadingLine() {
+    return this.waiting?.kind === 'line';
+  }
+
+  isBusy() {
+    return this.running && !this.waiting;
+  }
+
+  // Up and Down in the field: the earlier commands, and back to what was being typed.
+  recallCommand(step) {
+    const { field } = this.elements;
+    if (this.history.length === 0) return;
+    if (this.recall === -1) {
+      if (step > 0) return;
+      this.draft = field.value;
+      this.recall = this.history.length;
+    }
+    this.recall = Math.min(Math.max(this.recall + step, 0), this.history.length);
+    if (this.recall === this.history.length) {
+      this.recall = -1;
+      field.value = this.draft;
+    } else {
+      field.value = this.history[this.recall];
+    }
+    field.setSelectionRange(field.value.length, field.value.length);
+  }
+
+  showField() {
+    const { field, proceed } = this.elements;
+    const hadFocus = document.activeElement === proceed;
+    proceed.hidden = true;
+    field.hidden = false;
+    if (hadFocus || this.mayTakeFocus()) field.focus({ preventScroll: true });
+  }
+
+  showProceed() {
+    const { field, proceed } = this.elements;
+    const hadFocus = document.activeElement === field;
+    field.hidden = true;
+    proceed.hidden = false;
+    if (hadFocus || this.mayTakeFocus()) proceed.focus({ preventScroll: true });
+  }
+
+  // The game's control takes the focus unless the player is on another one.
+  mayTakeFocus() {
+    const active = document.activeElement;
+    return !active || active === document.body || this.elements.log.contains(active);
+  }
+
+  // What the browser tests wait for: the program waits for the player, and
+  // nothing typed is left unread.
   idle() {
-    return this.running && this.waiter !== null && !this.keyWaiting() && this.unwritten === 0;
+    return this.running && this.waiting !== null && this.typeahead.length === 0;
   }
 
-  // Returns the file's length and keeps its bytes for storageTake; -1 when there
-  // is no such file, -2 when the storage cannot be used, -3 when the item holds
+  // --- Files -------------------------------------------------------------------
+  // Returns the file's length and keeps its bytes for take(); -1 when there is no
+  // such file, -2 when the storage cannot be used, -3 when the item holds
   // something that is not a byte string.
   storageLoad(nameBytes) {
     let text;
@@ -112,14 +337,10 @@ export class Host {
       return -2;
     }
     if (text === null) return -1;
-    this.loaded = storageToBytes(text);
-    return this.loaded ? this.loaded.length : -3;
-  }
-
-  storageTake() {
-    const bytes = this.loaded;
-    this.loaded = null;
-    return bytes;
+    this.taken = storageToBytes(text);
+    if (!this.taken) return -3;
+    this.restoring = savedNumbers(text);
+    return this.taken.length;
   }
 
   // 0 saved, 1 storage full, 2 storage unavailable. setItem replaces the item
@@ -127,16 +348,56 @@ export class Host {
   storageSave(nameBytes, bytes) {
     try {
       window.localStorage.setItem(storageKey(decoder.decode(nameBytes)), bytesToStorage(bytes));
-      return 0;
     } catch (error) {
       return error && error.name === 'QuotaExceededError' ? 1 : 2;
     }
+    this.saved = true;
+    return 0;
   }
 
-  // The program has ended: the page says so once the terminal shows its last words.
+  // --- The game in progress ------------------------------------------------------
+  turnStarted(snapshot) {
+    // SALVA and RIPRENDI print nothing when they succeed: the page's status says so.
+    if (this.saved) this.say('Partita salvata in questo browser.');
+    if (this.restoring && restoredFrom(snapshot, this.restoring)) this.say('Partita ripresa.');
+    this.saved = false;
+    this.restoring = null;
+    try {
+      if (snapshot === '') {
+        window.localStorage.removeItem(IN_PROGRESS_KEY);
+      } else {
+        window.localStorage.setItem(IN_PROGRESS_KEY, snapshot);
+      }
+    } catch {
+      // Without storage the game goes on; it just cannot outlive the tab.
+    }
+  }
+
+  snapshotRefused(reason) {
+    this.say(`Non riesco a continuare la partita interrotta (${reason}): ne comincia una nuova.`);
+    this.turnStarted('');
+  }
+
+  resumeBytes() {
+    return this.resume;
+  }
+
+  // --- The upload's check ----------------------------------------------------------
+  uploadBytes() {
+    return this.upload;
+  }
+
+  uploadVerdict(reason) {
+    this.verdict = reason;
+  }
+
+  // --- The end -------------------------------------------------------------------
   stopped(status) {
     this.running = false;
-    this.waiter = null;
-    this.term.write('', () => this.onStopped(status));
+    this.waiting = null;
+    this.elements.field.hidden = true;
+    this.elements.proceed.hidden = true;
+    this.screen.scrollToEnd();
+    this.onStopped(status);
   }
 }

@@ -1,94 +1,188 @@
-// The page: the 80 x 25 terminal, the game compiled to WebAssembly, the two
-// buttons for the saved game, and the offer of a new game when the program stops.
-import { Terminal } from './xterm.js';
+// The page: the game's text, its command field and "Continua" button, the
+// buttons for the saved game and the transcript, the offer to continue a game
+// left in progress, and the offer of a new game when the program stops.
 import createCunicolaria from './cunicolaria.js';
-import { Host, bytesToStorage, storageKey, storageToBytes } from './host.js';
+import {
+  Host,
+  IN_PROGRESS_KEY,
+  bytesToStorage,
+  readStorage,
+  storageKey,
+  storageToBytes,
+} from './host.js';
 
 const SAVE_NAME = 'SITUAZ.SIT';
 // Far more than any saved game; a bigger file is surely something else.
 const MAX_SAVE_BYTES = 1 << 20;
 
-const status = document.getElementById('status');
-const ended = document.getElementById('ended');
-const restart = document.getElementById('restart');
-const download = document.getElementById('download');
-const upload = document.getElementById('upload');
-const uploadInput = document.getElementById('upload-file');
+const $ = (id) => document.getElementById(id);
+const log = $('screen');
+const form = $('command-form');
+const field = $('command');
+const proceed = $('proceed');
+const status = $('status');
+const ended = $('ended');
+const offer = $('offer');
+const uploadInput = $('upload-file');
 
-const term = new Terminal({
-  cols: 80,
-  rows: 25,
-  scrollback: 500,
-  fontFamily: '"DejaVu Sans Mono", "Cascadia Mono", Consolas, "Liberation Mono", Menlo, monospace',
-  fontSize: 16,
-  cursorBlink: true,
-  theme: { background: '#10161a', foreground: '#d8dee4', cursor: '#f0c674' },
-});
-term.open(document.getElementById('terminal'));
+let host = null;
+let game = null;  // the running module, once it has loaded
 
 function say(text) {
   status.textContent = text;
 }
 
+function focusGame() {
+  if (!field.hidden) field.focus();
+  else if (!proceed.hidden) proceed.focus();
+}
+
 function showEnd(text) {
   ended.querySelector('p').textContent = text;
   ended.hidden = false;
-  restart.focus();
+  $('restart').focus();
 }
 
-const host = new Host(term, (exitStatus) => {
-  window.cunicolariaStatus = exitStatus;
-  showEnd('La partita è finita.');
-});
-
-function start() {
+function start(resume = '') {
   window.cunicolariaStatus = undefined;
   ended.hidden = true;
-  host.reset();
-  term.reset();
-  term.focus();
+  offer.hidden = true;
+  log.replaceChildren();
+  game = null;
+  const run = new Host(
+    { log, field, proceed },
+    {
+      say,
+      resume,
+      onStopped: (exitStatus) => {
+        window.cunicolariaStatus = exitStatus;
+        showEnd('La partita è finita.');
+      },
+    },
+  );
+  host = run;
+  const stop = (text) => {
+    run.running = false;
+    field.hidden = true;
+    proceed.hidden = true;
+    window.cunicolariaStatus = -1;
+    showEnd(text);
+  };
   createCunicolaria({
-    host,
+    host: run,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: () => {
-      host.running = false;
-      window.cunicolariaStatus = -1;
-      showEnd('Il gioco si è interrotto per un errore interno.');
-    },
-  }).catch(() => {
-    if (window.cunicolariaStatus !== undefined) return;
-    host.running = false;
-    window.cunicolariaStatus = -1;
-    showEnd('Non sono riuscito a caricare il gioco.');
-  });
+    onAbort: () => stop('Il gioco si è interrotto per un errore interno.'),
+  })
+    .then((module) => {
+      if (host === run) game = module;
+    })
+    .catch(() => {
+      if (window.cunicolariaStatus === undefined) stop('Non sono riuscito a caricare il gioco.');
+    });
 }
 
-restart.addEventListener('click', start);
+// --- The command field and the "Continua" button ------------------------------------
 
-download.addEventListener('click', () => {
+function sendField() {
+  host?.sendLine(field.value);
+}
+
+form.addEventListener('submit', (event) => {
+  event.preventDefault();
+  sendField();
+});
+
+field.addEventListener('keydown', (event) => {
+  if (event.isComposing || event.altKey || event.metaKey) return;
+  if (event.key === 'Enter') {
+    event.preventDefault();
+    sendField();
+  } else if (event.key === 'Escape') {
+    event.preventDefault();
+    field.value = '';
+  } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+    event.preventDefault();
+    host?.recallCommand(event.key === 'ArrowUp' ? -1 : 1);
+  } else if (event.ctrlKey && event.key.toLowerCase() === 'd') {
+    // Ctrl-D on an empty line is the end of input, as on a terminal.
+    event.preventDefault();
+    if (field.value === '' && host?.isReadingLine()) host.sendLine(null);
+  } else if (host?.isBusy() && event.key.length === 1 && !event.ctrlKey) {
+    // Typed during a pause: kept for the game's next read, as a terminal keeps it.
+    event.preventDefault();
+    host.typeAhead(event.key);
+  }
+});
+
+proceed.addEventListener('click', () => host?.sendKey(32));
+proceed.addEventListener('keydown', (event) => {
+  // Space and Enter go on (here, so that the key does not reach the field that
+  // comes back); nothing else is a key the game asks for.
+  if (event.key === ' ' || event.key === 'Enter') {
+    event.preventDefault();
+    host?.sendKey(32);
+  } else if (event.ctrlKey && event.key.toLowerCase() === 'd') {
+    event.preventDefault();
+    host?.sendKey(-1);
+  }
+});
+
+// Keys pressed outside the page's controls: the space bar goes on at a key wait,
+// a letter goes into the field, and during a pause they wait for the game.
+document.addEventListener('keydown', (event) => {
+  if (!host || event.defaultPrevented || event.ctrlKey || event.altKey || event.metaKey) return;
+  const target = event.target;
+  if (target !== document.body && !log.contains(target)) return;
+  if (host.isBusy()) {
+    if (event.key.length === 1 || event.key === 'Enter') {
+      event.preventDefault();
+      host.typeAhead(event.key === 'Enter' ? '\n' : event.key);
+    }
+  } else if (!proceed.hidden && event.key === ' ') {
+    event.preventDefault();
+    host.sendKey(32);
+  } else if (!field.hidden && event.key.length === 1) {
+    field.focus();  // the key goes on into the field
+  }
+});
+
+// --- The saved game --------------------------------------------------------------------
+
+$('download').addEventListener('click', () => {
   let text = null;
   try {
     text = window.localStorage.getItem(storageKey(SAVE_NAME));
   } catch {
     say('La memoria del browser non è disponibile.');
+    focusGame();
     return;
   }
   const bytes = text === null ? null : storageToBytes(text);
   if (!bytes) {
     say('Non c\'è ancora nessun salvataggio: scrivi SALVA nel gioco.');
   } else {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = SAVE_NAME;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    downloadFile(new Blob([bytes], { type: 'application/octet-stream' }), SAVE_NAME);
     say(`Salvataggio scaricato come ${SAVE_NAME}.`);
   }
-  term.focus();
+  focusGame();
 });
 
-upload.addEventListener('click', () => uploadInput.click());
+$('upload').addEventListener('click', () => uploadInput.click());
+
+// The game's own check, as RIPRENDI makes it: the reason it would refuse the
+// file, empty when it would take it, null while the game is not loaded.
+function uploadProblem(bytes) {
+  if (!game || !host) return null;
+  host.upload = bytes;
+  host.verdict = null;
+  try {
+    game._check_upload();
+  } finally {
+    host.upload = new Uint8Array();
+  }
+  return host.verdict;
+}
 
 uploadInput.addEventListener('change', async () => {
   const file = uploadInput.files[0];
@@ -98,26 +192,80 @@ uploadInput.addEventListener('change', async () => {
     say(`«${file.name}» è troppo grande per essere un salvataggio.`);
   } else {
     const bytes = new Uint8Array(await file.arrayBuffer());
-    try {
-      window.localStorage.setItem(storageKey(SAVE_NAME), bytesToStorage(bytes));
-      say(`Salvataggio «${file.name}» caricato: scrivi RIPRENDI per continuare quella partita.`);
-    } catch {
-      say('Non riesco a tenere il salvataggio nella memoria del browser.');
+    const problem = uploadProblem(bytes);
+    if (problem === null) {
+      say('Il gioco non è ancora pronto: riprova tra un attimo.');
+    } else if (problem !== '') {
+      say(`«${file.name}» non è stato caricato: ${problem}. Il salvataggio di prima è rimasto com'era.`);
+    } else {
+      try {
+        window.localStorage.setItem(storageKey(SAVE_NAME), bytesToStorage(bytes));
+        say(`Salvataggio «${file.name}» caricato: scrivi RIPRENDI per continuare quella partita.`);
+      } catch {
+        say('Non riesco a conservare il salvataggio nella memoria del browser.');
+      }
     }
   }
-  term.focus();
+  focusGame();
 });
 
-// For the browser tests: the terminal screen (not the scrollback) as text, one line a row.
-window.cunicolariaScreenText = () => {
-  const buffer = term.buffer.active;
-  const rows = [];
-  for (let y = buffer.baseY; y < buffer.baseY + term.rows; ++y) {
-    rows.push(buffer.getLine(y)?.translateToString(true) ?? '');
+// --- The transcript ------------------------------------------------------------------
+
+$('transcript').addEventListener('click', () => {
+  const text = host?.screen.transcript ?? '';
+  downloadFile(new Blob([text], { type: 'text/plain;charset=utf-8' }), 'cunicolaria-trascrizione.txt');
+  say('Trascrizione scaricata.');
+  focusGame();
+});
+
+function downloadFile(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+// --- Starting, and the game left in progress ---------------------------------------
+
+$('restart').addEventListener('click', () => start());
+$('resume').addEventListener('click', () => start(readStorage(IN_PROGRESS_KEY) ?? ''));
+$('fresh').addEventListener('click', () => {
+  try {
+    window.localStorage.removeItem(IN_PROGRESS_KEY);
+  } catch {
+    // nothing kept, nothing to forget
   }
-  return rows.join('\n');
-};
+  start();
+});
 
-window.cunicolariaIdle = () => host.idle();
+// The on-screen keyboard takes part of the window: the game keeps to what is left.
+const viewport = window.visualViewport;
+if (viewport) {
+  const fit = () => {
+    document.documentElement.style.setProperty('--app-height', `${viewport.height}px`);
+    host?.screen.scrollToEnd();
+  };
+  viewport.addEventListener('resize', fit);
+  fit();
+}
 
-start();
+// For the browser tests: the current screen's text, one line a row; the whole
+// transcript; whether the game waits for the player.
+window.cunicolariaScreenText = () => host?.screen.pageText() ?? '';
+window.cunicolariaTranscript = () => host?.screen.transcript ?? '';
+window.cunicolariaIdle = () => host?.idle() ?? false;
+
+if (readStorage(IN_PROGRESS_KEY)) {
+  offer.hidden = false;
+  $('resume').focus();
+} else {
+  start();
+}
+
+// Offline, and quick on the next visit: the service worker keeps the site's files.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
+}

@@ -1,14 +1,17 @@
-// Measures the web edition as a player gets it: the time from navigation to the
-// title screen in headless Chromium, and the bytes transferred when the server
-// compresses with gzip.
+// Measures the web edition as a player gets it, in headless Chromium with a
+// server that compresses with gzip: the time from navigation to the title screen
+// and the bytes transferred, on a first visit (nothing cached; the service
+// worker then keeps the site) and on a repeat visit (served from its cache),
+// and the size of the WebAssembly module.
 //
-//   node web/measure.mjs [--runs N] [--site FOLDER] [--check | --check-size]
+//   node web/measure.mjs [--runs N] [--site FOLDER] [--check-size]
 //
-// Each run opens the page in a fresh browser context, so nothing comes from a
-// cache. With --check the script fails when a figure misses its target (300 ms,
-// 300 KB); with --check-size only when the size does (times on a busy machine
-// say little).
+// Each first visit opens a fresh browser context, so nothing comes from a cache.
+// With --check-size the script fails when a first visit transfers more than
+// 100 KB. Times are reported only: on a busy machine they say little.
+import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 
@@ -17,8 +20,9 @@ import { findChromium, launchOptions, serveFolder } from './static_server.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = createRequire(import.meta.url)('playwright-core');
 
-const TARGET_MS = 300;
-const TARGET_BYTES = 300 * 1024;
+const TARGET_MS = 150;
+const TARGET_BYTES = 100 * 1024;
+const TITLE = 'CUNICOLARIA vers. 2.0';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -27,36 +31,53 @@ const option = (name, fallback) => {
 };
 const runs = Number(option('--runs', '7'));
 const site = path.resolve(option('--site', path.join(here, '../build-web/site')));
-const checkTime = args.includes('--check');
-const checkSize = checkTime || args.includes('--check-size');
+const checkSize = args.includes('--check-size');
 
 const executablePath = await findChromium();
 if (!executablePath) {
   console.error('measure: no chromium on PATH');
   process.exit(2);
 }
+
+// Milliseconds since the navigation started, at the first frame that shows the title.
+async function titleShown(page) {
+  const shown = await page.waitForFunction(
+    (title) => window.cunicolariaScreenText?.().includes(title) && performance.now(),
+    TITLE,
+    { polling: 'raf', timeout: 10000 },
+  );
+  return shown.jsonValue();
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
 const server = await serveFolder(site, { gzip: true });
 const browser = await chromium.launch(launchOptions(executablePath));
-const times = [];
-let bytes = 0;
+const first = { times: [], bytes: [], installed: [] };
+const repeat = { times: [], bytes: [], fromWorker: true };
 let requests = [];
 try {
   for (let run = 0; run < runs; ++run) {
-    server.resetCount();
     const context = await browser.newContext();
     const page = await context.newPage();
+    server.resetCount();
     await page.goto(`${server.origin}/`);
-    // Milliseconds since the navigation started, at the first frame that shows
-    // the title.
-    const shown = await page.waitForFunction(
-      () =>
-        window.cunicolariaScreenText?.().includes('CUNICOLARIA vers. 2.0') && performance.now(),
-      null,
-      { polling: 'raf', timeout: 10000 },
-    );
-    times.push(await shown.jsonValue());
-    bytes = server.bytesSent();
+    first.times.push(await titleShown(page));
+    first.bytes.push(server.bytesSent());
     requests = [...server.requests];
+    // Everything a first visit costs, the service worker's copy of the site included.
+    await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, { timeout: 10000 });
+    first.installed.push(server.bytesSent());
+
+    server.resetCount();
+    const again = await context.newPage();
+    const viaWorker = [];
+    again.on('response', (response) => viaWorker.push(response.fromServiceWorker()));
+    await again.goto(`${server.origin}/`);
+    repeat.times.push(await titleShown(again));
+    repeat.bytes.push(server.bytesSent());
+    repeat.fromWorker &&= viaWorker.length > 0 && viaWorker.every(Boolean);
     await context.close();
   }
 } finally {
@@ -64,21 +85,21 @@ try {
   await server.close();
 }
 
-times.sort((a, b) => a - b);
-const median = times[Math.floor(times.length / 2)];
-const kb = (bytes / 1024).toFixed(1);
+const wasm = fs.readFileSync(path.join(site, 'cunicolaria.wasm'));
+const firstBytes = Math.max(...first.installed);
 console.log(`site: ${site}`);
-console.log(`navigation to title screen: median ${median.toFixed(0)} ms ` +
-  `(fastest ${times[0].toFixed(0)} ms, slowest ${times.at(-1).toFixed(0)} ms, ${runs} runs)`);
-console.log(`transferred, gzip-compressed: ${bytes} bytes (${kb} KB) in ${requests.length} requests: ` +
-  requests.join(' '));
+console.log(`first visit, navigation to title screen: median ${median(first.times).toFixed(0)} ms ` +
+  `(fastest ${Math.min(...first.times).toFixed(0)} ms, slowest ${Math.max(...first.times).toFixed(0)} ms, ` +
+  `${runs} runs; target ${TARGET_MS} ms)`);
+console.log(`first visit, transferred (gzip): ${kb(Math.max(...first.bytes))} to the title screen in ` +
+  `${requests.length} requests (${requests.join(' ')}); ${kb(firstBytes)} once the service worker ` +
+  `keeps the site (target ${kb(TARGET_BYTES)})`);
+console.log(`repeat visit, navigation to title screen: median ${median(repeat.times).toFixed(0)} ms, ` +
+  `${kb(Math.max(...repeat.bytes))} transferred, ` +
+  `${repeat.fromWorker ? 'every file from the service worker\'s cache' : 'NOT all from the service worker'}`);
+console.log(`WebAssembly module: ${kb(wasm.length)} (${kb(zlib.gzipSync(wasm, { level: 9 }).length)} gzip)`);
 
-const failures = [];
-if (checkTime && median >= TARGET_MS) {
-  failures.push(`time ${median.toFixed(0)} ms is not under ${TARGET_MS} ms`);
+if (checkSize && firstBytes > TARGET_BYTES) {
+  console.error(`measure: a first visit transfers ${kb(firstBytes)}, more than ${kb(TARGET_BYTES)}`);
+  process.exit(1);
 }
-if (checkSize && bytes >= TARGET_BYTES) {
-  failures.push(`size ${kb} KB is not under ${TARGET_BYTES / 1024} KB`);
-}
-for (const failure of failures) console.error(`measure: ${failure}`);
-if (failures.length > 0) process.exit(1);

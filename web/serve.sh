@@ -10,4 +10,22 @@ if [ ! -e "$site/index.html" ]; then
   exit 1
 fi
 echo "Cunicolaria: http://localhost:$port/ (Ctrl-C to stop)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+# Python's own server, told the types of the game's module and of the manifest.
+exec python3 - "$port" "$site" <<'PYTHON'
+import functools
+import http.server
+import sys
+
+port, site = int(sys.argv[1]), sys.argv[2]
+handler = http.server.SimpleHTTPRequestHandler
+handler.extensions_map.update({
+    ".js": "text/javascript",
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+})
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(handler, directory=site))
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+PYTHON

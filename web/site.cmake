@@ -1,19 +1,42 @@
 # Copies the web edition's files into one folder that any static server can serve.
-# Inputs: SITE (the folder), STAMP (touched when done), XTERM (the @xterm/xterm
-# package), PAGE (the page's files, separated by commas), GAME (the compiled game,
-# without its .js / .wasm suffix).
-if(NOT EXISTS ${XTERM}/lib/xterm.mjs)
-  message(FATAL_ERROR "xterm.js is missing: run 'npm ci' in web/ first")
-endif()
+# Inputs: SITE (the folder), STAMP (touched when done), PAGE (the page's files,
+# separated by commas), TEMPLATES (files to fill in: index.html, the manifest and
+# the service worker), GAME (the compiled game, without its .js / .wasm suffix),
+# ICONS (the project's icons folder), VERSION and DESCRIPTION (the project's).
 string(REPLACE "," ";" PAGE "${PAGE}")
+string(REPLACE "," ";" TEMPLATES "${TEMPLATES}")
+file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 file(COPY ${PAGE} ${GAME}.js ${GAME}.wasm DESTINATION ${SITE})
-# xterm.js as a plain .js module (any server knows that type) without the
-# source-map comment, so that nothing asks for a file the folder lacks.
-file(READ ${XTERM}/lib/xterm.mjs xterm_code)
-string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*\n?$" "\n" xterm_code "${xterm_code}")
-file(WRITE ${SITE}/xterm.js "${xterm_code}")
-file(COPY ${XTERM}/css/xterm.css DESTINATION ${SITE})
-file(COPY ${XTERM}/LICENSE DESTINATION ${SITE})
-file(RENAME ${SITE}/LICENSE ${SITE}/xterm-LICENSE.txt)
+file(COPY_FILE ${ICONS}/scalable/apps/cunicolaria.svg ${SITE}/cunicolaria.svg)
+file(COPY_FILE ${ICONS}/256x256/apps/cunicolaria.png ${SITE}/cunicolaria-256.png)
+foreach(template ${TEMPLATES})
+  get_filename_component(name ${template} NAME)
+  string(REGEX REPLACE "\\.in$" "" name "${name}")
+  if(NOT name STREQUAL "sw.js")
+    configure_file(${template} ${SITE}/${name} @ONLY)
+  endif()
+endforeach()
+
+# What the service worker keeps: every file of the site but itself and the big
+# icon, which only an installing browser asks for. The cache name carries the
+# version and a fingerprint of the files, so that any change replaces the cache.
+file(GLOB site_files RELATIVE ${SITE} ${SITE}/*)
+list(SORT site_files)
+list(REMOVE_ITEM site_files cunicolaria-256.png)
+set(fingerprint "")
+set(SITE_FILES "'./'")
+foreach(name ${site_files})
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND fingerprint "${name}:${hash}\n")
+  string(APPEND SITE_FILES ", '${name}'")
+endforeach()
+string(SHA256 fingerprint "${fingerprint}")
+string(SUBSTRING ${fingerprint} 0 12 fingerprint)
+set(CACHE_VERSION "${VERSION}-${fingerprint}")
+foreach(template ${TEMPLATES})
+  if(template MATCHES "sw\\.js\\.in$")
+    configure_file(${template} ${SITE}/sw.js @ONLY)
+  endif()
+endforeach()
 file(TOUCH ${STAMP})

@@ -1,6 +1,8 @@
 // A small static file server on 127.0.0.1 for the browser tests and the
-// measurements: it serves one folder, optionally gzip-compressed as a web server
-// would, and keeps a record of every request and of the bytes it sent.
+// measurements: it serves one folder, optionally gzip-compressed, and lets the
+// browser revalidate what it holds (an ETag and 304 Not Modified), as a web
+// server would; it keeps a record of every request and of the bytes it sent.
+import crypto from 'node:crypto';
 import fs from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
@@ -12,16 +14,25 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.txt': 'text/plain; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Starts serving `folder`; resolves to { origin, requests, bytesSent(), close() }.
-// With `gzip`, every answer to a client that accepts it is gzip-compressed.
+// Starts serving `folder`; resolves to { origin, requests, bytesSent(), close(),
+// setOffline(flag) }. With `gzip`, every answer to a client that accepts it is
+// gzip-compressed. Offline, every request fails as with the network gone.
 export async function serveFolder(folder, { gzip = false } = {}) {
   const root = path.resolve(folder);
   const requests = [];
   let sent = 0;
+  let offline = false;
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://localhost');
+    if (offline) {
+      request.socket.destroy();
+      return;
+    }
     requests.push(url.pathname);
     const name = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
     const file = path.join(root, path.normalize(name));
@@ -34,10 +45,17 @@ export async function serveFolder(folder, { gzip = false } = {}) {
       response.end('not found');
       return;
     }
+    const etag = `"${crypto.createHash('sha256').update(body).digest('base64url').slice(0, 16)}"`;
     const headers = {
       'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
-      'cache-control': 'no-store',
+      'cache-control': 'no-cache',
+      etag,
     };
+    if (request.headers['if-none-match'] === etag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
     if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
       body = zlib.gzipSync(body, { level: 9 });
       headers['content-encoding'] = 'gzip';
@@ -52,6 +70,9 @@ export async function serveFolder(folder, { gzip = false } = {}) {
     origin: `http://127.0.0.1:${server.address().port}`,
     requests,
     bytesSent: () => sent,
+    setOffline: (flag) => {
+      offline = flag;
+    },
     resetCount: () => {
       sent = 0;
       requests.length = 0;

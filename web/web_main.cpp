@@ -1,8 +1,12 @@
-// The web edition's program: the same game on the page's terminal.
+// The web edition's program: the same game on the page's console, and the
+// saved-game check that the page asks of it before it takes an upload.
 #include <emscripten.h>
+
+#include <string>
 
 #include "console/web_console.h"
 #include "data/builtin_data.h"
+#include "engine/game.h"
 #include "engine/session.h"
 #include "story/story.h"
 
@@ -13,16 +17,72 @@ namespace {
 EM_JS(void, js_program_stopped, (int status), {
   Module["host"].stopped(status);
 });
+
+// The game in progress that the page offers to continue: its length (js_take_resume
+// copies it out), 0 for a new game.
+EM_JS(int, js_resume_length, (), {
+  return Module["host"].resumeBytes().length;
+});
+EM_JS(void, js_take_resume, (char* destination), {
+  HEAPU8.set(Module["host"].resumeBytes(), destination);
+});
+
+EM_JS(int, js_upload_length, (), {
+  return Module["host"].uploadBytes().length;
+});
+EM_JS(void, js_take_upload, (char* destination), {
+  HEAPU8.set(Module["host"].uploadBytes(), destination);
+});
+EM_JS(void, js_upload_verdict, (const char* reason, int length), {
+  Module["host"].uploadVerdict(UTF8ToString(reason, length));
+});
 // clang-format on
 
+std::string bytes_from(int length, void (*take)(char*)) {
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  if (length > 0) take(bytes.data());
+  return bytes;
+}
+
+// A console that shows nothing and reads nothing: the tables load on it for the check.
+class SilentConsole : public cunicolaria::Console, private cunicolaria::FileStore {
+ public:
+  void write(std::string_view) override {}
+  void move_to_column(int, int) override {}
+  void clear_screen() override {}
+  std::optional<std::string> read_line(std::size_t) override { return std::nullopt; }
+  std::optional<std::string> read_key() override { return std::nullopt; }
+  std::optional<std::string> poll_key() override { return std::nullopt; }
+  void pause(int) override {}
+  cunicolaria::FileStore& files() override { return *this; }
+
+ private:
+  Loaded load(const std::string&) override { return {}; }
+  std::string save(const std::string&, std::string_view) override { return "no"; }
+};
+
 }  // namespace
+
+// Checks the file the page holds for an upload as RIPRENDI would, and hands the
+// page the reason it would print (empty when it would take the file).
+extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
+  SilentConsole silent;
+  cunicolaria::Screen screen(silent);
+  cunicolaria::Game game(screen, cunicolaria::story_bindings(), cunicolaria::builtin_data());
+  game.load_tables();
+  const std::string bytes = bytes_from(js_upload_length(), js_take_upload);
+  const std::string reason = cunicolaria::saved_game_problem(bytes, game.tables);
+  js_upload_verdict(reason.data(), static_cast<int>(reason.size()));
+}
 
 int main() {
   int status = 0;
   {
+    const std::string snapshot = bytes_from(js_resume_length(), js_take_resume);
     cunicolaria::BrowserStorage files;
     cunicolaria::WebConsole console(files);
-    status = cunicolaria::play(console, cunicolaria::story_bindings(), cunicolaria::builtin_data());
+    status = cunicolaria::play(console, cunicolaria::story_bindings(), cunicolaria::builtin_data(),
+                               snapshot);
   }
   js_program_stopped(status);
   return status;

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # The web edition in a real browser: builds it with Emscripten, then plays it in
-# headless Chromium (tests/web/*.test.mjs) and reports its load time and size.
-# $1 is the terminal edition, used to carry saved games between the two.
-# Skips (exit 0, with a "skipped" line) where emcc, chromium, node or the npm
-# packages of web/ are missing.
+# headless Chromium (tests/web/*.test.mjs). $1 is the terminal edition, used to
+# carry saved games between the two and to compare the transcript.
+# Skips (exit 77, with one line saying why) where emcc, chromium, node or the npm
+# packages of web/ are missing; with CI=true a missing tool fails instead.
 set -euo pipefail
 game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
 skip() {
+  if [ "${CI:-}" = true ]; then
+    echo "web_e2e: $1" >&2
+    exit 1
+  fi
   echo "skipped: $1"
-  exit 0
+  exit 77
 }
 command -v emcc >/dev/null || skip "no emcc (apt-get install emscripten)"
 command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
   skip "no chromium (apt-get install chromium)"
-command -v node >/dev/null || skip "no node"
-[ -e "$root/web/node_modules/@xterm/xterm/package.json" ] &&
-  [ -e "$root/web/node_modules/playwright-core/package.json" ] ||
+command -v node >/dev/null || skip "no node (apt-get install nodejs)"
+[ -e "$root/web/node_modules/playwright-core/package.json" ] ||
   skip "no npm packages in web/ (cd web && npm ci)"
 
 # The web build goes beside the terminal edition's build.
@@ -31,5 +34,5 @@ build="$(dirname "$game")/web-edition"
 export CUNICOLARIA_SITE="$build/site"
 export CUNICOLARIA_GAME="$game"
 node --test --test-concurrency=1 "$root"/tests/web/*.test.mjs
-# The figures, and a size that stays under its target.
+# The figures, reported; only the size has a limit here.
 node "$root/web/measure.mjs" --site "$build/site" --runs 3 --check-size

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/browser_reasons.h"
 #include "console/disk_files.h"
 #include "console/plain_console.h"
 #include "console/screen.h"
@@ -24,11 +25,7 @@ constexpr std::size_t kWidest = 79;
 // every reason of the browser.
 std::vector<std::string> store_reasons() {
   std::vector<std::string> reasons = DiskFiles::every_reason(Game::save_file_name);
-  for (const char* reason :
-       {"non c'è nessun salvataggio in questo browser", "la memoria del browser non è disponibile",
-        "il salvataggio nel browser è danneggiato"}) {
-    reasons.emplace_back(reason);
-  }
+  for (const std::string_view reason : browser_reasons::kAll) reasons.emplace_back(reason);
   return reasons;
 }
 

@@ -1,6 +1,6 @@
 // What the browser tests share: the built site served on 127.0.0.1, Debian's
 // chromium driven by playwright-core, and a page object that plays the game the
-// way a player does, through the keyboard, and reads the terminal's screen.
+// way a player does, through the keyboard, and reads the game's text on the page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -34,12 +34,30 @@ export async function openBrowser() {
   return {
     server,
     browser,
-    async newGame() {
-      const context = await browser.newContext({ acceptDownloads: true });
-      const page = await context.newPage();
-      const game = new GamePage(page, server.origin);
+    // A fresh context (`options`: Playwright's, e.g. a phone's viewport), on the title.
+    async newGame(options = {}) {
+      const context = await browser.newContext({ acceptDownloads: true, ...options });
+      const game = await this.openPage(context);
       await game.load();
       return game;
+    },
+    // Another page in `context`, not yet loaded, of the site at `origin`.
+    async openPage(context, origin = server.origin) {
+      return new GamePage(await context.newPage(), origin);
+    },
+    // A server of its own for a copy of the site, which the test may change.
+    async serveCopy() {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cunicolaria-site-'));
+      fs.cpSync(SITE, folder, { recursive: true });
+      const copy = await serveFolder(folder);
+      return {
+        folder,
+        server: copy,
+        async close() {
+          await copy.close();
+          fs.rmSync(folder, { recursive: true, force: true });
+        },
+      };
     },
     async close() {
       await browser.close();
@@ -64,6 +82,8 @@ export class GamePage {
         this.foreignRequests.push(url);
       }
     });
+    this.field = page.locator('#command');
+    this.proceed = page.getByRole('button', { name: 'Continua', exact: true });
   }
 
   async load() {
@@ -71,11 +91,23 @@ export class GamePage {
     await this.waitForScreen(TITLE);
   }
 
-  async reload() {
+  // Reloads the page; a game left in progress is offered, and `choice` picks
+  // 'Continua la partita' or 'Nuova partita' (null: the offer stays up).
+  async reload(choice = 'Nuova partita') {
     await this.page.reload();
-    await this.waitForScreen(TITLE);
+    await this.choose(choice);
   }
 
+  async choose(choice) {
+    if (choice === null) return;
+    const offer = this.page.locator('#offer');
+    await offer.waitFor({ state: 'visible' });
+    await offer.getByRole('button', { name: choice }).click();
+    if (choice === 'Nuova partita') await this.waitForScreen(TITLE);
+    await this.idle();
+  }
+
+  // The current screen (since the last clear) as text, one line a row.
   screen() {
     return this.page.evaluate(() => window.cunicolariaScreenText());
   }
@@ -84,7 +116,11 @@ export class GamePage {
     return this.screen().then((text) => text.split('\n'));
   }
 
-  // Waits until the program waits for a key with all its output on the screen.
+  transcript() {
+    return this.page.evaluate(() => window.cunicolariaTranscript());
+  }
+
+  // Waits until the program waits for the player with all its output on the page.
   async idle() {
     await this.page.waitForFunction(() => window.cunicolariaIdle(), null, { timeout: 10000 });
   }
@@ -140,17 +176,26 @@ export class GamePage {
     const text = await this.page.evaluate(() => window.localStorage.getItem('cunicolaria:SITUAZ.SIT'));
     return text === null ? null : Buffer.from(text, 'latin1');
   }
+
+  status() {
+    return this.page.locator('#status').textContent();
+  }
+
+  focusedId() {
+    return this.page.evaluate(() => document.activeElement?.id ?? null);
+  }
 }
 
-// Plays `lines` on the terminal edition in plain mode in a scratch folder, with
-// `save` (bytes) there as SITUAZ.SIT first; returns the screen and the file after.
+// Plays `lines` (or the keys of a string, as they stand) on the terminal edition
+// in plain mode in a scratch folder, with `save` (bytes) there as SITUAZ.SIT
+// first; returns the screen and the file after.
 export function playNative(lines, save = null) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cunicolaria-web-'));
   try {
     if (save) fs.writeFileSync(path.join(folder, 'SITUAZ.SIT'), save);
     const screen = execFileSync(NATIVE_GAME, ['--plain'], {
       cwd: folder,
-      input: lines.map((line) => `${line}\n`).join(''),
+      input: typeof lines === 'string' ? lines : lines.map((line) => `${line}\n`).join(''),
       encoding: 'utf8',
     });
     const file = path.join(folder, 'SITUAZ.SIT');

@@ -1,5 +1,6 @@
-// Playing in the browser: the page, the title, the line editor and single keys,
-// the emergency screen, the insult that starts over, and the end of the program.
+// Playing in the browser: the title, the command field and the "Continua" button,
+// the emergency screen, the insult that starts over, keys typed during a pause,
+// and the end of the program.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -13,98 +14,107 @@ after(async () => {
   await session?.close();
 });
 
-
-test('the page opens on the title screen with the terminal focused', async () => {
+test('the page opens on the title screen, with "Continua" focused', async () => {
   const game = await session.newGame();
   const { page } = game;
   assert.equal(await page.locator('h1').textContent(), 'Cunicolaria');
-  assert.match(await page.locator('.how').textContent(), /barra spaziatrice/);
-  assert.ok(await page.getByRole('button', { name: 'Scarica il salvataggio' }).isVisible());
-  assert.ok(await page.getByRole('button', { name: 'Carica un salvataggio' }).isVisible());
-  assert.ok(await page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)));
+  // The short guide is there, folded away.
+  const how = page.locator('#how');
+  assert.equal(await how.getAttribute('open'), null);
+  assert.match(await how.textContent(), /INVENTARIO.*AIUTO.*SALVA.*RIPRENDI.*BASTA.*minuto/s);
+  for (const name of ['Scarica il salvataggio', 'Carica un salvataggio', 'Scarica la trascrizione']) {
+    assert.ok(await page.getByRole('button', { name }).isVisible(), name);
+  }
+  assert.equal(await game.focusedId(), 'proceed');
+  assert.ok(await game.field.isHidden());
 
-  // 80 columns by 25 rows, the scroll bar beside the last column, not over it.
+  // The title as the game lays it out: the banner at column 18 of row 3, the last
+  // line at column 24, all of it in one block that keeps its columns.
   const rows = await game.rows();
-  assert.equal(rows.length, 25);
-  const box = (selector) => page.locator(selector).boundingBox();
-  const screenBox = await box('#terminal .xterm-screen');
-  const barBox = await box('#terminal .scrollbar.vertical');
-  assert.ok(barBox.x >= screenBox.x + screenBox.width, JSON.stringify({ screenBox, barBox }));
-  // The banner's box starts at column 18 on row 3; the last title line at column 24.
+  assert.equal(rows.length, 24);
   assert.equal(rows[2], `${' '.repeat(17)}${'%'.repeat(43)}`);
   assert.ok(rows[4].includes(TITLE));
   assert.equal(rows[23], `${' '.repeat(23)}(premi <spazio> per continuare)`);
-  // Accented letters of the credits come out as letters.
   assert.ok(rows.some((row) => /[àèéìòù]/.test(row)), rows.join('\n'));
+  assert.equal(await page.locator('.page:last-child .drawing').count(), 1);
+  assert.equal(await page.locator('.page:last-child .drawing .line').count(), 23);
 
-  // Any key but the space bar leaves the title on the screen, unechoed.
-  await game.press('x', 'Enter', 'Escape');
+  // Keys other than the space bar and Enter leave the title on the page.
+  await game.press('x', 'Escape', 'a');
   assert.deepEqual(await game.rows(), rows);
   await game.press('Space');
   assert.ok(!(await game.screen()).includes(TITLE));
+  // The title is still above, marked as an earlier screen.
+  const earlier = page.locator('.page.earlier').last();
+  assert.equal(await earlier.getAttribute('aria-label'), 'Schermata precedente');
+  assert.match(await earlier.textContent(), /CUNICOLARIA vers\. 2\.0/);
+  // Enter on the button goes on as well.
+  await game.press('Enter');
+  assert.match(await game.screen(), /Il preside ti accoglie/);
   await finish(game);
 });
 
-test('the first turn and the line editor keys', async () => {
+test('the first turn and the command field', async () => {
   const game = await session.newGame();
+  const { page } = game;
   await game.pastIntroduction();
-  let rows = await game.rowsFrom(START_ROOM);
-  assert.deepEqual(rows, [START_ROOM, 'Vedo una gorgogliante fontanella.', '', '', PROMPT]);
+  assert.deepEqual(await game.rowsFrom(START_ROOM), [START_ROOM, 'Vedo una gorgogliante fontanella.', '', '', PROMPT]);
+  assert.equal(await game.focusedId(), 'command');
+  // A text field made for commands, named in Italian.
+  const field = page.getByLabel('Il tuo comando');
+  assert.equal(await field.getAttribute('id'), 'command');
+  for (const [name, value] of [
+    ['maxlength', '255'], ['autocomplete', 'off'], ['autocorrect', 'off'],
+    ['spellcheck', 'false'], ['autocapitalize', 'none'], ['enterkeyhint', 'send'],
+  ]) {
+    assert.equal(await field.getAttribute(name), value, name);
+  }
 
-  // Esc wipes the line; Backspace and the left arrow each take the last character.
+  // Esc empties the field; the field edits as any text field does.
   await game.type('xyz');
   await game.press('Escape');
+  assert.equal(await field.inputValue(), '');
   await game.type('guardax');
-  await game.press('Backspace');
-  await game.type('q');
-  await game.press('ArrowLeft');
-  let screen = await game.command('');
-  rows = await game.rowsFrom(`${PROMPT}guarda`);
-  assert.equal(rows[0], `${PROMPT}guarda`);
-  assert.equal(rows[2], 'Non noto nulla di particolare.');
+  await game.press('Backspace', 'ArrowLeft', 'ArrowLeft', 'Delete', 'End');
+  assert.equal(await field.inputValue(), 'guara');
+  await page.keyboard.press('Control+a');
+  let screen = await game.command('guarda');
+  assert.deepEqual((await game.rowsFrom(`${PROMPT}guarda`)).slice(0, 3),
+    [`${PROMPT}guarda`, '', 'Non noto nulla di particolare.']);
 
   // Accented letters go in and come out right.
   screen = await game.command('prendi caffè');
   assert.ok(screen.includes(`${PROMPT}prendi caffè`), screen);
   assert.ok(screen.includes("Non conosco la parola 'CAFFè'."), screen);
 
-  // Up and Down walk through the earlier lines; Down past the newest brings back
-  // what was being typed.
+  // Up and Down walk through the earlier commands; Down past the newest brings
+  // back what was being typed.
   await game.type('draft');
   await game.press('ArrowUp');
-  assert.equal((await game.rows()).at(-1), `${PROMPT}prendi caffè`);
-  await game.press('ArrowUp');
-  assert.equal((await game.rows()).at(-1), `${PROMPT}guarda`);
-  await game.press('ArrowUp');
-  assert.equal((await game.rows()).at(-1), `${PROMPT}guarda`);
+  assert.equal(await field.inputValue(), 'prendi caffè');
+  await game.press('ArrowUp', 'ArrowUp');
+  assert.equal(await field.inputValue(), 'guarda');
   await game.press('ArrowDown', 'ArrowDown');
-  assert.equal((await game.rows()).at(-1), `${PROMPT}draft`);
-  await game.press('ArrowUp');
-  screen = await game.command('');
-  assert.equal((await game.rowsFrom(PROMPT + 'prendi'))[2], "Non conosco la parola 'CAFFè'.");
+  assert.equal(await field.inputValue(), 'draft');
+  await game.press('ArrowUp', 'Enter');
+  assert.equal((await game.rowsFrom(`${PROMPT}prendi`))[2], "Non conosco la parola 'CAFFè'.");
 
-  // Ctrl-W takes the last word.
-  await game.type('prendi libro');
-  await game.press('Control+w');
-  assert.equal((await game.rows()).at(-1), `${PROMPT}prendi `);
+  // An empty line brings only the prompt again.
+  const before = await game.rows();
+  await game.press('Enter');
+  assert.deepEqual(await game.rows(), [...before.slice(0, -1), PROMPT, PROMPT]);
+
+  // A click on the text leaves the field; typing goes on in it all the same.
+  await page.locator('#screen').click();
+  assert.notEqual(await game.focusedId(), 'command');
+  await game.type('guarda');
+  assert.equal(await field.inputValue(), 'guarda');
+  assert.equal(await game.focusedId(), 'command');
   await game.press('Escape');
 
-  // A line holds at most 255 characters; the editor follows it across the rows
-  // it wraps onto, also backwards over a row's start.
+  // A line holds at most 255 characters.
   await game.type('a'.repeat(300));
-  rows = await game.rows();
-  let typed = rows.slice(rows.findLastIndex((row) => row.startsWith(PROMPT))).join('');
-  assert.equal(typed, PROMPT + 'a'.repeat(255));
-  await game.press('Escape');
-  await game.type('b'.repeat(63));  // fills the prompt's row to column 80
-  await game.type('cd');
-  await game.press('Backspace', 'Backspace', 'Backspace');
-  assert.deepEqual(await game.rowsFrom(PROMPT), [`${PROMPT}${'b'.repeat(62)}`]);
-  await game.type('XY');
-  assert.deepEqual(await game.rowsFrom(PROMPT), [`${PROMPT}${'b'.repeat(62)}X`, 'Y']);
-  await game.press('Escape');
-  assert.deepEqual(await game.rowsFrom(PROMPT), [PROMPT]);
-  assert.ok(await game.page.evaluate(() => window.cunicolariaIdle()));
+  assert.equal(await field.inputValue(), 'a'.repeat(255));
   await finish(game);
 });
 
@@ -118,13 +128,21 @@ test('the emergency screen hides the game until the space bar', async () => {
   assert.equal(rows[2], row1971);
   assert.ok(rows.some((row) => row.startsWith(' 1977 ') && row.endsWith(' 2152.09 ')), screen);
   assert.ok(!screen.includes('Sei '), screen);
+  // The table keeps its columns in one block of its own, heading and rows together.
+  const drawings = game.page.locator('.page:last-child .drawing');
+  assert.equal(await drawings.count(), 1);
+  assert.equal(await drawings.locator('.line').count(), rows.at(-1) === '' ? rows.length - 1 : rows.length);
+  assert.equal(await game.focusedId(), 'proceed');
 
-  await game.press('x', 'Enter');
+  await game.press('x', 'Escape');
   assert.equal(await game.screen(), screen);
+  // The space bar goes on wherever the focus is, the text included.
+  await game.page.locator('#screen').click();
   await game.press('Space');
   const back = await game.screen();
   assert.ok(!back.includes('Anno'), back);
   assert.ok(back.includes(START_ROOM), back);
+  assert.equal(await game.focusedId(), 'command');
   await finish(game);
 });
 
@@ -144,11 +162,30 @@ test('an insult pauses for real, then the title screen of a new game', async () 
   });
   assert.ok(answered < 500, `the page took ${answered} ms to answer`);
   assert.ok(!(await game.screen()).includes(TITLE));
+  // Keys typed now are emptied by the title screen, as the game wants.
+  await game.page.keyboard.type('   ');
   await game.waitForScreen(TITLE);
   const waited = Date.now() - started;
   assert.ok(waited > 3300 && waited < 8000, `the pause of 4 units took ${waited} ms`);
+  await game.idle();
+  assert.ok((await game.screen()).includes(TITLE));
   await game.pastIntroduction();
   assert.deepEqual((await game.rowsFrom('Sei ')).slice(0, 2), [START_ROOM, 'Vedo una gorgogliante fontanella.']);
+  await finish(game);
+});
+
+test('a command typed during a pause waits for the next prompt', async () => {
+  const game = await session.newGame();
+  await game.pastIntroduction();
+  await game.page.keyboard.type('ASPETTA');
+  await game.page.keyboard.press('Enter');
+  await game.waitForScreen('Aspettiamo...');
+  assert.equal(await game.page.evaluate(() => window.cunicolariaIdle()), false);
+  await game.page.keyboard.type('guarda');
+  await game.page.keyboard.press('Enter');
+  await game.idle();
+  const rows = await game.rowsFrom(`${PROMPT}guarda`);
+  assert.deepEqual(rows.slice(0, 3), [`${PROMPT}guarda`, '', 'Non noto nulla di particolare.']);
   await finish(game);
 });
 
@@ -160,18 +197,21 @@ test('quitting ends the program, and the page offers a new game', async () => {
   assert.ok(await ended.isHidden());
   let screen = await game.command('BASTA');
   assert.ok(screen.endsWith('Vuoi smettere di giocare ? '), screen);
+  // The question is answered in the same field.
+  assert.equal(await game.focusedId(), 'command');
   await page.keyboard.type('s');
   await page.keyboard.press('Enter');
   await ended.waitFor({ state: 'visible' });
   assert.match(await game.screen(), /Ciao!/);
   assert.match(await ended.textContent(), /La partita è finita\./);
   assert.equal(await page.evaluate(() => window.cunicolariaStatus), 0);
+  assert.ok(await game.field.isHidden());
   // The offer has the focus: Enter takes it.
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Nuova partita');
   await page.keyboard.press('Enter');
   await game.waitForScreen(TITLE);
   assert.ok(await ended.isHidden());
-  assert.ok(await page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)));
+  assert.equal(await game.focusedId(), 'proceed');
   await game.pastIntroduction();
 
   // Ctrl-D on an empty line is the end of input, as on a terminal.
@@ -184,7 +224,7 @@ test('quitting ends the program, and the page offers a new game', async () => {
   assert.equal(await page.evaluate(() => window.cunicolariaStatus), 0);
   // Keys typed into the ended game go nowhere.
   const last = await game.screen();
-  await page.locator('#terminal').click();
+  await page.locator('#screen').click();
   await page.keyboard.type('n\r');
   await page.waitForTimeout(100);
   assert.equal(await game.screen(), last);

@@ -1,6 +1,7 @@
 // The saved game in the browser: SALVA and RIPRENDI through localStorage across a
 // reload, the same file as the terminal edition's in both directions, the two
-// buttons, and files that are refused without touching the game.
+// buttons, and uploads that the game's own check refuses before they replace
+// anything.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -40,33 +41,43 @@ function scratchFile(name, bytes) {
   return file;
 }
 
+// Uploads `file` through the page's button; resolves to the status line it leaves.
 async function uploadSave(game, file) {
-  const status = game.page.locator('#status');
-  await game.page.locator('#upload-file').setInputFiles(file);
+  await game.page.evaluate(() => {
+    document.getElementById('status').textContent = '';
+  });
+  const [chooser] = await Promise.all([
+    game.page.waitForEvent('filechooser'),
+    game.page.getByRole('button', { name: 'Carica un salvataggio' }).click(),
+  ]);
+  await chooser.setFiles(file);
   await game.page.waitForFunction(() => document.getElementById('status').textContent !== '');
-  return status.textContent();
+  return game.status();
 }
 
 test('SALVA keeps the game across a reload, and RIPRENDI brings it back', async () => {
   const game = await session.newGame();
   await game.pastIntroduction();
   let screen = await game.command('RIPRENDI');
-  assert.ok(
-    screen.includes("Non posso riprendere la partita: non c'è nessun salvataggio in questo browser."),
-    screen,
+  assert.equal(
+    (await game.rowsFrom(`${PROMPT}RIPRENDI`))[2],
+    "Non posso riprendere la partita: non c'è nessun salvataggio in questo browser.",
   );
+  assert.equal(await game.status(), '');
   for (const move of MOVES) await game.command(move);
   screen = await game.command('SALVA');
   assert.deepEqual((await game.rowsFrom(`${PROMPT}SALVA`)).slice(1, 5), ['', '', FOUNTAIN, COIN]);
+  assert.equal(await game.status(), 'Partita salvata in questo browser.');
   const saved = await game.storedSave();
   assert.ok(saved, 'nothing in localStorage after SALVA');
   assert.match(saved.toString('latin1'), /^( 0 |-?\d+ |\s\d+ )\r\n/);
 
-  await game.reload();
+  await game.reload('Nuova partita');
   await game.pastIntroduction();
   assert.ok((await game.screen()).includes(START_ROOM));
   await game.command('RIPRENDI');
   assert.deepEqual((await game.rowsFrom(`${PROMPT}RIPRENDI`)).slice(1, 5), ['', '', FOUNTAIN, COIN]);
+  assert.equal(await game.status(), 'Partita ripresa.');
   screen = await game.command('?');
   assert.ok(!screen.includes('- una moneta da 200 lire del 1979.'), screen);
   assert.ok(screen.includes("- un orologio da polso a lancette."), screen);
@@ -93,7 +104,7 @@ test('the file is the terminal edition\'s, byte for byte, both ways', nativeGame
   const elsewhere = playNative([...NATIVE_INTRODUCTION, 'S', 'LASCIA OROLOGIO', 'SALVA']).save;
   assert.equal(await uploadSave(game, scratchFile('SITUAZ.SIT', elsewhere)),
     'Salvataggio «SITUAZ.SIT» caricato: scrivi RIPRENDI per continuare quella partita.');
-  assert.ok(await game.page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)));
+  assert.equal(await game.focusedId(), 'command');
   assert.deepEqual(await game.storedSave(), elsewhere);
   await game.command('RIPRENDI');
   assert.deepEqual((await game.rowsFrom(`${PROMPT}RIPRENDI`)).slice(3, 5),
@@ -105,7 +116,7 @@ test('the download button gives the stored file as SITUAZ.SIT', async () => {
   const game = await session.newGame();
   const { page } = game;
   await page.getByRole('button', { name: 'Scarica il salvataggio' }).click();
-  assert.match(await page.locator('#status').textContent(), /nessun salvataggio/);
+  assert.match(await game.status(), /nessun salvataggio/);
 
   await game.pastIntroduction();
   await game.command('S');
@@ -115,24 +126,27 @@ test('the download button gives the stored file as SITUAZ.SIT', async () => {
     page.getByRole('button', { name: 'Scarica il salvataggio' }).click(),
   ]);
   assert.equal(download.suggestedFilename(), 'SITUAZ.SIT');
-  const file = await download.path();
-  assert.deepEqual(fs.readFileSync(file), await game.storedSave());
+  assert.deepEqual(fs.readFileSync(await download.path()), await game.storedSave());
   // The focus goes back to the game.
-  assert.ok(await page.evaluate(() => document.getElementById('terminal').contains(document.activeElement)));
+  assert.equal(await game.focusedId(), 'command');
 
-  // Whatever the bytes of a file, they come back as they went in.
-  const everyByte = Buffer.from(Array.from({ length: 512 }, (_, i) => (i * 7) % 256));
-  await uploadSave(game, scratchFile('tutti.bin', everyByte));
-  assert.deepEqual(await game.storedSave(), everyByte);
+  // A file the game takes comes back byte for byte, whatever follows its numbers.
+  const numbers = (await game.storedSave()).toString('latin1').trim().split(/[\s,]+/);
+  const odd = Buffer.concat([
+    Buffer.from(`${numbers.slice(0, 43).join('\n')}\n\n${numbers.slice(43).join(' , ')}\r\n`, 'latin1'),
+    Buffer.from(Array.from({ length: 256 }, (_, i) => i)),
+  ]);
+  assert.match(await uploadSave(game, scratchFile('strano.sit', odd)), /caricato/);
+  assert.deepEqual(await game.storedSave(), odd);
   const [again] = await Promise.all([
     page.waitForEvent('download'),
     page.getByRole('button', { name: 'Scarica il salvataggio' }).click(),
   ]);
-  assert.deepEqual(fs.readFileSync(await again.path()), everyByte);
+  assert.deepEqual(fs.readFileSync(await again.path()), odd);
   await finish(game);
 });
 
-test('a hand-made file restores; a refused one leaves the game as it was', async () => {
+test('a hand-made file restores; a refused upload leaves the stored game as it was', async () => {
   const game = await session.newGame();
   await game.pastIntroduction();
   await game.command('S');
@@ -142,34 +156,65 @@ test('a hand-made file restores; a refused one leaves the game as it was', async
   // All 59 numbers on one line, separated by commas: the same game.
   const numbers = good.toString('latin1').trim().split(/[\s,]+/);
   assert.equal(numbers.length, 59);
-  await uploadSave(game, scratchFile('a mano.txt', `${numbers.join(',')}\n`));
+  const handMade = Buffer.from(`${numbers.join(',')}\n`);
+  await uploadSave(game, scratchFile('a mano.txt', handMade));
   await game.command('N');
   await game.command('RIPRENDI');
   assert.equal((await game.rowsFrom(`${PROMPT}RIPRENDI`))[3], TREE);
+  assert.equal(await game.status(), 'Partita ripresa.');
 
-  // Too few numbers, a room outside the map, bytes that are not text at all:
-  // each is named within the screen's width, and the game goes on where it was.
+  // Too few numbers, a room outside the map, a place no object can be, bytes that
+  // are not text at all: each is refused with the reason RIPRENDI would give,
+  // and the stored game stays byte for byte what it was.
+  const random = Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 2654435761) >>> 24));
   const refused = [
-    ['corto.sit', numbers.slice(0, 58).join(',')],
-    ['stanza.sit', [...numbers.slice(0, 43), '77', ...numbers.slice(44)].join(',')],
-    ['binario.sit', Buffer.from([0xff, 0xfe, 0x00, 0x81, 0x0d])],
+    ['corto.sit', numbers.slice(0, 58).join(','), /58/],
+    ['stanza.sit', [...numbers.slice(0, 43), '77', ...numbers.slice(44)].join(','), /77/],
+    ['posto.sit', ['99', ...numbers.slice(1)].join(','), /99/],
+    ['binario.sit', Buffer.from([0xff, 0xfe, 0x00, 0x81, 0x0d]), /.+/],
+    ['caso.bin', random, /.+/],
   ];
-  for (const [name, bytes] of refused) {
-    await uploadSave(game, scratchFile(name, bytes));
-    await game.command('RIPRENDI');
-    const rows = await game.rowsFrom(`${PROMPT}RIPRENDI`);
-    // One line, or two when the reason cannot share the opening's line.
-    const end = rows.indexOf('', 2);
-    const message = rows.slice(2, end);
-    const context = `${name}: ${rows.join('\n')}`;
-    assert.match(message.join(' '), /^Non posso riprendere la partita: .+\.$/, context);
-    for (const row of message) assert.ok([...row].length <= 79, `${name}: ${row}`);
-    assert.equal(rows[end + 1], TREE, context);
+  for (const [name, bytes, why] of refused) {
+    const status = await uploadSave(game, scratchFile(name, bytes));
+    assert.match(status, new RegExp(`^«${name}» non è stato caricato: .+\\. Il salvataggio di prima è rimasto com'era\\.$`), status);
+    assert.match(status, why, status);
+    assert.deepEqual(await game.storedSave(), handMade, name);
   }
+  // The status gives the very reason that RIPRENDI prints on the terminal edition.
+  if (haveNativeGame()) {
+    const native = playNative([...NATIVE_INTRODUCTION, 'RIPRENDI'], Buffer.from(refused[1][1]));
+    // The message may take two lines; its reason is one phrase.
+    const reason = /Non posso riprendere la partita: ([^]+?)\.\n\n/.exec(native.screen)?.[1].replace(/\n/g, ' ');
+    assert.ok(reason, native.screen);
+    const status = await uploadSave(game, scratchFile('stanza.sit', refused[1][1]));
+    assert.ok(status.includes(`: ${reason}.`), `${status} / ${reason}`);
+  }
+  await game.command('RIPRENDI');
+  assert.equal((await game.rowsFrom(`${PROMPT}RIPRENDI`))[3], TREE);
 
-  // A file far too big to be a saved game is not even loaded.
+  // A file far too big to be a saved game is not even read.
   const big = await uploadSave(game, scratchFile('grande.bin', Buffer.alloc(2 << 20, 0x20)));
   assert.match(big, /troppo grande/);
-  assert.deepEqual(await game.storedSave(), Buffer.from(refused[2][1]));
+  assert.deepEqual(await game.storedSave(), handMade);
+  await finish(game);
+});
+
+test('the random bytes of an upload after SALVA never replace the game', async () => {
+  const game = await session.newGame();
+  await game.pastIntroduction();
+  await game.command('S');
+  await game.command('SALVA');
+  const saved = await game.storedSave();
+  const bytes = Buffer.alloc(1000);
+  for (let i = 0, x = 12345; i < bytes.length; ++i) {
+    x = (x * 1103515245 + 12345) >>> 0;
+    bytes[i] = x >>> 24;
+  }
+  const status = await uploadSave(game, scratchFile('rumore.bin', bytes));
+  assert.match(status, /non è stato caricato: .+rimasto com'era/);
+  assert.deepEqual(await game.storedSave(), saved);
+  await game.command('N');
+  await game.command('RIPRENDI');
+  assert.equal((await game.rowsFrom(`${PROMPT}RIPRENDI`))[3], TREE);
   await finish(game);
 });

@@ -1,0 +1,343 @@
+// The web edition for every player: a phone with touch, a screen reader, the
+// keyboard alone, the transcript, a second visit with the network off, a new
+// version of the site, and a game that outlives its tab.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  PROMPT,
+  START_ROOM,
+  TITLE,
+  finish,
+  haveNativeGame,
+  openBrowser,
+  playNative,
+} from './harness.mjs';
+
+const FOUNTAIN = 'Sei sul viale, davanti a una fontana ornamentale.';
+const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
+
+let session;
+before(async () => {
+  session = await openBrowser();
+});
+after(async () => {
+  await session?.close();
+});
+
+// What sticks out of the window sideways, and the smallest game text.
+function measure(page) {
+  return page.evaluate(() => {
+    const width = document.documentElement.clientWidth;
+    const sticking = [...document.querySelectorAll('body *')]
+      .filter((element) => !element.closest('.drawing') && element.getClientRects().length > 0)
+      .filter((element) => element.getBoundingClientRect().right > width + 0.5)
+      .map((element) => element.id || element.className || element.tagName);
+    const sizes = [...document.querySelectorAll('#screen .line')].map((line) =>
+      Number.parseFloat(getComputedStyle(line).fontSize));
+    return {
+      overflow: document.documentElement.scrollWidth - width,
+      sticking,
+      smallest: Math.min(...sizes),
+    };
+  });
+}
+
+test('a phone with touch: the page fits, the text is readable, typing and tapping work', async () => {
+  const game = await session.newGame(PHONE);
+  const { page } = game;
+  let fit = await measure(page);
+  assert.equal(fit.overflow, 0, JSON.stringify(fit));
+  assert.deepEqual(fit.sticking, []);
+  assert.ok(fit.smallest >= 12, `text of ${fit.smallest} px`);
+  // The title keeps its columns inside its own block, which scrolls sideways.
+  const drawing = await page.locator('.page:last-child .drawing').evaluate((block) => ({
+    scroll: block.scrollWidth,
+    width: block.clientWidth,
+    lines: [...block.querySelectorAll('.line')].map((line) => line.getClientRects().length),
+  }));
+  assert.ok(drawing.width <= 390);
+  assert.ok(drawing.lines.every((rects) => rects <= 1), JSON.stringify(drawing));
+
+  // A tap on "Continua" goes on, at each key wait.
+  for (let taps = 0; taps < 3; ++taps) {
+    await game.proceed.tap();
+    await game.idle();
+  }
+  assert.ok((await game.screen()).includes(START_ROOM));
+  // The introduction's long lines wrap at the window's edge, inside it.
+  fit = await measure(page);
+  assert.equal(fit.overflow, 0, JSON.stringify(fit));
+  assert.deepEqual(fit.sticking, []);
+
+  // Text as on-screen keyboards and input methods deliver it reaches the game exactly.
+  await game.field.tap();
+  await page.keyboard.insertText('prendi caffè');
+  const box = await game.field.boundingBox();
+  assert.ok(box.y >= 0 && box.y + box.height <= 844, JSON.stringify(box));
+  // The on-screen keyboard takes the lower half: the field and the prompt above
+  // it stay in sight.
+  await page.setViewportSize({ width: 390, height: 420 });
+  await page.waitForFunction(() => document.body.getBoundingClientRect().height <= 420);
+  const inSight = await page.evaluate(() => {
+    const field = document.getElementById('command').getBoundingClientRect();
+    const log = document.getElementById('screen').getBoundingClientRect();
+    const lines = document.querySelectorAll('#screen .page:last-child .line');
+    const prompt = lines[lines.length - 1].getBoundingClientRect();
+    return { field: field.bottom <= innerHeight, prompt: prompt.top >= log.top && prompt.bottom <= log.bottom + 1 };
+  });
+  assert.deepEqual(inSight, { field: true, prompt: true });
+  await page.setViewportSize(PHONE.viewport);
+  await page.keyboard.press('Enter');
+  await game.idle();
+  const rows = await game.rowsFrom(`${PROMPT}prendi caffè`);
+  assert.equal(rows[2], "Non conosco la parola 'CAFFè'.", rows.join('\n'));
+  assert.equal(await game.field.inputValue(), '');
+
+  // The emergency table is wider than the phone: it scrolls in its block, not the page.
+  await game.field.tap();
+  await page.keyboard.insertText('z');
+  await page.keyboard.press('Enter');
+  await game.idle();
+  fit = await measure(page);
+  assert.equal(fit.overflow, 0, JSON.stringify(fit));
+  await game.proceed.tap();
+  await game.idle();
+  await finish(game);
+
+  // The narrowest phones too.
+  const narrow = await session.newGame({ ...PHONE, viewport: { width: 320, height: 640 } });
+  fit = await measure(narrow.page);
+  assert.equal(fit.overflow, 0, JSON.stringify(fit));
+  assert.deepEqual(fit.sticking, []);
+  await finish(narrow);
+});
+
+test('a screen reader finds the game text in a log that announces each reply', async () => {
+  const game = await session.newGame();
+  const { page } = game;
+  await game.pastIntroduction();
+  const log = page.getByRole('log', { name: 'Il gioco' });
+  assert.equal(await log.getAttribute('aria-live'), 'polite');
+  assert.ok((await log.ariaSnapshot()).includes(START_ROOM));
+  assert.ok(await page.getByRole('textbox', { name: 'Il tuo comando' }).isVisible());
+
+  // What the log is given after a command is the reply and the next turn.
+  await page.evaluate(() => {
+    window.added = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) window.added.push(node.textContent);
+      }
+    }).observe(document.getElementById('screen'), { childList: true, subtree: true, characterData: true });
+  });
+  await game.command('guarda');
+  const added = await page.evaluate(() => window.added.join('\n'));
+  assert.ok(added.includes('Non noto nulla di particolare.'), added);
+  assert.ok(added.includes(START_ROOM), added);
+  assert.ok((await log.ariaSnapshot()).includes('Non noto nulla di particolare.'));
+  await finish(game);
+});
+
+test('the keyboard alone reaches every button, with a visible focus, and comes back', async () => {
+  const game = await session.newGame();
+  const { page } = game;
+  await game.pastIntroduction();
+  assert.equal(await game.focusedId(), 'command');
+  const order = [];
+  for (let step = 0; step < 3; ++step) {
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => {
+      const style = getComputedStyle(document.activeElement);
+      return { id: document.activeElement.id, outline: style.outlineStyle, width: style.outlineWidth };
+    });
+    assert.equal(focused.outline, 'solid', JSON.stringify(focused));
+    assert.ok(Number.parseFloat(focused.width) >= 2, JSON.stringify(focused));
+    order.push(focused.id);
+  }
+  assert.deepEqual(order, ['download', 'upload', 'transcript']);
+  for (let step = 0; step < 3; ++step) await page.keyboard.press('Shift+Tab');
+  assert.equal(await game.focusedId(), 'command');
+
+  // A button used from the keyboard gives the focus back to the field.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  assert.match(await game.status(), /nessun salvataggio/);
+  assert.equal(await game.focusedId(), 'command');
+
+  // After the end, "Nuova partita" comes after the buttons.
+  await game.command('BASTA');
+  await page.keyboard.type('s');
+  await page.keyboard.press('Enter');
+  await page.locator('#ended').waitFor({ state: 'visible' });
+  assert.equal(await game.focusedId(), 'restart');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await game.focusedId(), 'transcript');
+  await finish(game);
+});
+
+test('the transcript is the plain edition\'s screen for the same keys',
+  { skip: haveNativeGame() ? false : 'the terminal edition is not built' }, async () => {
+    const game = await session.newGame();
+    const { page } = game;
+    await game.pastIntroduction();
+    const commands = ['guarda', 'prendi caffè', 'S', 'z'];
+    for (const line of commands) await game.command(line);
+    await game.press('Space');
+    await game.command('?');
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Scarica la trascrizione' }).click(),
+    ]);
+    const text = fs.readFileSync(await download.path(), 'utf8');
+    const native = playNative(`   ${commands.map((line) => `${line}\n`).join('')} ?\n`);
+    // The plain edition ends the open prompt line at the end of its input.
+    assert.equal(`${text}\n`, native.screen);
+    assert.ok(text.includes('\f'), 'no page break in the transcript');
+    assert.equal(path.extname(download.suggestedFilename()), '.txt');
+    await finish(game);
+  });
+
+// Waits until the site's caches are just `names`.
+async function cachesBecome(page, names) {
+  for (let tries = 0; tries < 100; ++tries) {
+    const now = await page.evaluate(() => caches.keys());
+    if (JSON.stringify(now) === JSON.stringify(names)) return;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`the caches are not ${names}`);
+}
+
+// The service worker keeps the site: resolves once the page is under its control.
+async function underServiceWorker(page) {
+  await page.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 10000 });
+  return page.evaluate(() => caches.keys());
+}
+
+test('after one visit the game plays offline; a new version replaces the cache', async () => {
+  const copy = await session.serveCopy();
+  const context = await session.browser.newContext();
+  try {
+    const game = await session.openPage(context, copy.server.origin);
+    await game.load();
+    await game.page.reload();
+    await game.waitForScreen(TITLE);
+    const first = await underServiceWorker(game.page);
+    assert.equal(first.length, 1);
+    assert.match(first[0], /^cunicolaria-\d+\.\d+\.\d+-/);
+
+    // No network at all: the page, the game and its saved games still work.
+    await context.setOffline(true);
+    copy.server.setOffline(true);
+    await game.page.reload();
+    await game.waitForScreen(TITLE);
+    await game.pastIntroduction();
+    assert.match(await game.command('guarda'), /Non noto nulla di particolare\./);
+    await game.command('SALVA');
+    assert.equal(await game.status(), 'Partita salvata in questo browser.');
+    await context.setOffline(false);
+    copy.server.setOffline(false);
+
+    // A new version of the site: its cache takes the old one's place.
+    const worker = path.join(copy.folder, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/cunicolaria-[^']+/, 'cunicolaria-9.9.9-prova'));
+    const index = path.join(copy.folder, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Cunicolaria</title>', '<title>Cunicolaria 9.9.9</title>'));
+    await game.page.reload();
+    await cachesBecome(game.page, ['cunicolaria-9.9.9-prova']);
+    await game.page.reload();
+    await game.choose('Nuova partita');
+    assert.equal(await game.page.title(), 'Cunicolaria 9.9.9');
+    assert.deepEqual(game.errors, []);
+    assert.deepEqual(game.foreignRequests, []);
+  } finally {
+    await context.close();
+    await copy.close();
+  }
+});
+
+test('a game closed mid-afternoon goes on from the same turn; a finished one does not', async () => {
+  const context = await session.browser.newContext();
+  let game = await session.openPage(context);
+  await game.load();
+  await game.pastIntroduction();
+  for (const move of ['S', 'E', 'LASCIA MONETA']) await game.command(move);
+  const watch = async () => (await game.command('GUARDA OROLOGIO')).split('\n').findLast((row) => row.startsWith('Sono le'));
+  const time = await watch();
+  assert.match(time, /^Sono le \d+ e \d+ \.$/);
+  const turn = await game.rowsFrom(FOUNTAIN);
+  await game.page.close();
+
+  // The next visit offers the game in progress, and it goes on from that turn start.
+  game = await session.openPage(context);
+  await game.page.goto(`${game.origin}/`);
+  const offer = game.page.locator('#offer');
+  await offer.waitFor({ state: 'visible' });
+  assert.equal(await game.focusedId(), 'resume');
+  await game.page.keyboard.press('Enter');
+  await game.idle();
+  assert.deepEqual(await game.rowsFrom(FOUNTAIN), turn);
+  assert.ok(!(await game.transcript()).includes(TITLE));
+  assert.equal(await watch(), time);
+
+  // A finished game leaves nothing to continue.
+  await game.command('BASTA');
+  await game.page.keyboard.type('s');
+  await game.page.keyboard.press('Enter');
+  await game.page.locator('#ended').waitFor({ state: 'visible' });
+  await game.page.close();
+  game = await session.openPage(context);
+  await game.load();
+  assert.ok(await game.page.locator('#offer').isHidden());
+
+  // A damaged item is dropped with a word in the status line, and a new game starts.
+  await game.page.evaluate(() => localStorage.setItem('cunicolaria:partita-in-corso', '1 43 7 x'));
+  await game.page.reload();
+  await game.choose('Continua la partita');
+  await game.waitForScreen(TITLE);
+  assert.match(await game.status(), /^Non riesco a continuare la partita interrotta \(.+\): ne comincia una nuova\.$/);
+  assert.equal(await game.page.evaluate(() => localStorage.getItem('cunicolaria:partita-in-corso')), null);
+  await finish(game);
+});
+
+test('light and dark colours follow the system, each with AA contrast', async () => {
+  for (const colorScheme of ['light', 'dark']) {
+    const game = await session.newGame({ colorScheme, reducedMotion: 'reduce' });
+    await game.press('Space');
+    const pairs = await game.page.evaluate(() => {
+      const style = (selector) => getComputedStyle(document.querySelector(selector));
+      const pair = (what, text, back) => ({ what, text: style(text).color, back: style(back).backgroundColor });
+      return {
+        page: style('body').backgroundColor,
+        pairs: [
+          pair('game text', '#screen', '#screen'),
+          pair('earlier screen', '.page.earlier', '#screen'),
+          pair('button', '#download', '#download'),
+          pair('Continua', '#proceed', '#proceed'),
+          pair('status', '#status', 'body'),
+          pair('guide', 'summary', 'body'),
+          pair('title', 'h1', 'body'),
+        ],
+      };
+    });
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number).map((c) => {
+        const s = c / 255;
+        return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    for (const { what, text, back } of pairs.pairs) {
+      const [a, b] = [luminance(text), luminance(back)].sort((x, y) => y - x);
+      const ratio = (a + 0.05) / (b + 0.05);
+      assert.ok(ratio >= 4.5, `${colorScheme}, ${what}: ${text} on ${back} is ${ratio.toFixed(2)}:1`);
+    }
+    const dark = luminance(pairs.page) < 0.2;
+    assert.equal(dark, colorScheme === 'dark', `${colorScheme}: page ${pairs.page}`);
+    // Nothing moves or blinks.
+    assert.equal(await game.page.evaluate(() => document.getAnimations().length), 0);
+    await finish(game);
+  }
+});
