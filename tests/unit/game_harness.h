@@ -31,9 +31,6 @@ class TypedInput : public PlainConsole::Input {
   std::size_t pos_ = 0;
 };
 
-// The shared in-memory store, under the name the older tests know it by.
-using CountingFiles = MemoryFiles;
-
 // Every routine slot prints "[n]", so a test reads which routine ran.
 template <int N>
 void probe_routine(Game& g) {

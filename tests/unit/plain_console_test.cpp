@@ -20,15 +20,13 @@
 namespace cunicolaria {
 namespace {
 
-using testing::CountingFiles;
-
 const std::string kReplacement = "\xEF\xBF\xBD";
 
 struct Plain {
   explicit Plain(std::string bytes) : in(std::move(bytes)) {}
   StringInput in;
   StringOutput out;
-  CountingFiles files;
+  MemoryFiles files;
   PlainConsole console{in, out, files};
 };
 
@@ -94,7 +92,7 @@ long peak_kilobytes() {
 TEST(PlainConsoleTest, ATenMegabyteLineIsReadThroughInBoundedMemory) {
   LongLine in;
   StringOutput out;
-  CountingFiles files;
+  MemoryFiles files;
   PlainConsole console(in, out, files);
   const long before = peak_kilobytes();
   const auto line = console.read_line(255);
@@ -158,7 +156,7 @@ TEST(PlainConsoleTest, AFailedWriteEndsTheGameAndSaysWhy) {
     ASSERT_NE(c.file, nullptr);
     StringInput in("   N\nS\n");
     StdioOutput out(c.file);
-    CountingFiles files;
+    MemoryFiles files;
     PlainConsole console(in, out, files);
     EXPECT_EQ(console.output_error(), 0);
     EXPECT_EQ(play(console, story_bindings(), builtin_data()), 0);

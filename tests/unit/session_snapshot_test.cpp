@@ -45,7 +45,7 @@ struct Played {
 Played play_keys(const std::string& keys, std::string_view snapshot = {}) {
   StringInput in(keys);
   StringOutput out;
-  testing::CountingFiles files;
+  MemoryFiles files;
   KeepingConsole console(in, out, files);
   Played run;
   run.status = play(console, story_bindings(), builtin_data(), snapshot);
