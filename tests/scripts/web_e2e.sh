@@ -8,20 +8,13 @@ set -euo pipefail
 game="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-skip() {
-  if [ "${CI:-}" = true ]; then
-    echo "web_e2e: $1" >&2
-    exit 1
-  fi
-  echo "skipped: $1"
-  exit 77
-}
-command -v emcc >/dev/null || skip "no emcc (apt-get install emscripten)"
+source "$root/tests/scripts/skip.bash"
+command -v emcc >/dev/null || skip_unless_ci "no emcc (apt-get install emscripten)"
 command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
-  skip "no chromium (apt-get install chromium)"
-command -v node >/dev/null || skip "no node (apt-get install nodejs)"
+  skip_unless_ci "no chromium (apt-get install chromium)"
+command -v node >/dev/null || skip_unless_ci "no node (apt-get install nodejs)"
 [ -e "$root/web/node_modules/playwright-core/package.json" ] ||
-  skip "no npm packages in web/ (cd web && npm ci)"
+  skip_unless_ci "no npm packages in web/ (cd web && npm ci)"
 
 # The web build goes beside the terminal edition's build.
 build="$(dirname "$game")/web-edition"
