@@ -374,7 +374,7 @@ export class Host {
   }
 
   snapshotRefused(reason) {
-    this.say(`Non riesco a continuare la partita interrotta (${reason}): ne comincia una nuova.`);
+    this.say(`Non riesco a continuare la partita interrotta: ${reason}. Ne comincia una nuova.`);
     this.turnStarted('');
   }
 

@@ -297,7 +297,7 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   await game.page.reload();
   await game.choose('Continua la partita');
   await game.waitForScreen(TITLE);
-  assert.match(await game.status(), /^Non riesco a continuare la partita interrotta \(.+\): ne comincia una nuova\.$/);
+  assert.match(await game.status(), /^Non riesco a continuare la partita interrotta: .+\. Ne comincia una nuova\.$/);
   assert.equal(await game.page.evaluate(() => localStorage.getItem('cunicolaria:partita-in-corso')), null);
   await finish(game);
 });
