@@ -106,25 +106,51 @@ std::optional<long> writer_of(const std::string& entry, const std::string& name,
   return pid;
 }
 
-// Removes what a save cut short (a kill -9, a power cut) left behind: the
-// temporary files of processes of this host that no longer run. A game saving now
-// in the same folder is alive, and its file is left alone.
-void remove_leftovers(const std::string& name, const std::string& host) {
-  DIR* folder = ::opendir(".");
-  if (!folder) return;
+// Where the saved game really lives. SITUAZ.SIT may be a link that the player made
+// to keep the game elsewhere: the save replaces the file it leads to (or makes it,
+// when there is none yet), and the link stays as the player left it.
+std::string save_target(const std::string& name) {
+  struct stat info {};
+  if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+  if (char* resolved = ::realpath(name.c_str(), nullptr)) {
+    std::string path = resolved;
+    std::free(resolved);
+    return path;
+  }
+  if (errno != ENOENT) return name;  // a loop of links: the save replaces the link
+  std::string link(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(name.c_str(), link.data(), link.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return name;
+  link.resize(static_cast<std::size_t>(n));
+  const std::size_t slash = name.rfind('/');
+  if (link[0] == '/' || slash == std::string::npos) return link;
+  return name.substr(0, slash + 1) + link;
+}
+
+// The folder that holds `path`, ending in "/", or empty for the current one.
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Removes what a save cut short (a kill -9, a power cut) left behind in `folder`:
+// the temporary files of processes of this host that no longer run. A game saving
+// now in the same folder is alive, and its file is left alone.
+void remove_leftovers(const std::string& folder, const std::string& name, const std::string& host) {
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!listing) return;
   std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(folder)) {
+  while (const dirent* entry = ::readdir(listing)) {
     const std::string entry_name = entry->d_name;
     const auto pid = writer_of(entry_name, name, host);
     if (!pid || *pid == ::getpid()) continue;
     if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + entry_name;
     struct stat info {};
-    if (::lstat(entry_name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      stale.push_back(entry_name);
-    }
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) stale.push_back(path);
   }
-  ::closedir(folder);
-  for (const std::string& entry_name : stale) ::unlink(entry_name.c_str());
+  ::closedir(listing);
+  for (const std::string& path : stale) ::unlink(path.c_str());
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -140,8 +166,8 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 // The rename reaches the disk too; a folder that cannot be synced costs nothing.
-void sync_folder() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -240,19 +266,22 @@ FileStore::Loaded DiskFiles::load(const std::string& name) {
 }
 
 std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
+  const std::string target = save_target(name);
+  const std::string folder = folder_of(target);
+  const std::string file = target.substr(folder.size());
   // A new file gets the usual permissions; a replaced one keeps its own.
   mode_t mode = 0644 & ~current_umask();
   std::optional<gid_t> group;
   struct stat info {};
-  if (::stat(name.c_str(), &info) == 0) {
+  if (::stat(target.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name);
     if (!write_allowed(info)) return kWriteProtected;
     mode = info.st_mode & 0777;
     group = info.st_gid;
   }
-  remove_leftovers(name, host_name());
+  remove_leftovers(folder, file, host_name());
 
-  std::string temp_name = temporary_prefix(name, static_cast<long>(::getpid())) + "XXXXXX";
+  std::string temp_name = folder + temporary_prefix(file, static_cast<long>(::getpid())) + "XXXXXX";
   Descriptor fd(::mkstemp(temp_name.data()));
   if (fd.get() < 0) return reason_for(errno, Doing::saving, name);
   // The group first: changing it may clear permission bits that fchmod then sets.
@@ -265,14 +294,14 @@ std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
     failure = reason_for(errno, Doing::saving, name);
   }
   if (!fd.close() && failure.empty()) failure = reason_for(errno, Doing::saving, name);
-  if (failure.empty() && std::rename(temp_name.c_str(), name.c_str()) != 0) {
+  if (failure.empty() && std::rename(temp_name.c_str(), target.c_str()) != 0) {
     failure = reason_for(errno, Doing::saving, name);
   }
   if (!failure.empty()) {
     ::unlink(temp_name.c_str());
     return failure;
   }
-  sync_folder();
+  sync_folder(folder);
   return failure;
 }
 

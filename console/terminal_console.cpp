@@ -27,7 +27,8 @@ namespace {
 // give them back. A handler can reach nothing but statics, so this is the one
 // piece of mutable state kept outside an object: private to this file, filled
 // when the console is made, and touched from handlers only through
-// async-signal-safe calls (tcgetattr, tcsetattr, tcgetpgrp, write, sigaction, raise).
+// async-signal-safe calls (tcgetattr, tcsetattr, tcgetpgrp, write, sigaction, raise,
+// kill).
 struct TerminalKeeper {
   int fd = STDIN_FILENO;
   termios found{};  // as the game found it: given back on every ending
@@ -88,7 +89,12 @@ bool raw_in_force(const termios& now) {
 // (SIGSTOP): the shell may have set its own settings meanwhile, so they are read
 // again and the game's set again when they differ; then the line is drawn again.
 void take_terminal_again() {
-  if (!keeper.active || !may_set_terminal()) return;
+  if (!keeper.active) return;
+  // Continued in the background (bg, kill -CONT): the game cannot take the keyboard
+  // there, and the shell's fg of a running job sends no SIGCONT to say it may. So
+  // stop as a read from the background would, and fg continues us in front.
+  if (!may_set_terminal()) kill(0, SIGTTIN);
+  if (!may_set_terminal()) return;
   termios now{};
   if (!keeper.raw_on || tcgetattr(keeper.fd, &now) != 0 || !raw_in_force(now)) {
     keeper.raw_on = 1;  // first, so that an ending signal in between still gives it back

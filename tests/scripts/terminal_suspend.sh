@@ -77,6 +77,26 @@ keys Enter
 expect_last_line "Cosa devo fare ?" "the next prompt after kill -STOP and fg"
 keys Up
 expect_last_line "Cosa devo fare ? prendi" "Up after kill -STOP and fg"
+
+# bg after kill -STOP: continued in the background, the game stops again at once,
+# as a read from there would, since fg of a job still running sends it no SIGCONT
+# and it would never learn that the keyboard is its own again.
+keys Escape
+type_text "pre"
+kill -STOP "$(cat game.pid)"
+expect_last_line 'shell$' "the shell after a second kill -STOP"
+type_text "bg"
+keys Enter
+stopped() { [[ $(ps -o stat= -p "$(cat game.pid)") == T* ]]; }
+sleep 0.5
+eventually stopped || fail "bg: the game runs on in the background ($(ps -o stat= -p "$(cat game.pid)"))"
+type_text "fg"
+keys Enter
+expect_last_line "Cosa devo fare ? pre" "the line drawn again after bg and fg"
+tty_modes=$(stty -F "$(pane_tty)" -a)
+for mode in -echo -icanon; do
+  tr ' ' '\n' <<< "$tty_modes" | grep -qx -- "$mode" || fail "not raw after bg and fg: no $mode"
+done
 keys Escape C-d
 expect_last_line 'shell$' "the shell after the game"
 

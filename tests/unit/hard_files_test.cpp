@@ -324,6 +324,40 @@ TEST(HardFilesTest, SavingInAFolderDeletedMeanwhileSaysSo) {
   EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").status, FileStore::LoadStatus::missing);
 }
 
+// A player who links SITUAZ.SIT to a file elsewhere keeps the game there: each save
+// replaces that file, beside it and in its own mode, and the link stays a link.
+TEST(HardFilesTest, SavingThroughALinkReplacesTheFileItLeadsTo) {
+  ScratchFolder folder;
+  fs::create_directory("altrove");
+  for (const char* target : {"altrove/partita.sit", "altrove/nuova.sit"}) {
+    SCOPED_TRACE(target);
+    fs::remove("SITUAZ.SIT");
+    const bool existing = std::string(target) == "altrove/partita.sit";
+    if (existing) {
+      std::ofstream(target) << "earlier";
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    fs::create_symlink(target, "SITUAZ.SIT");
+    EXPECT_EQ(DiskFiles().save("SITUAZ.SIT", "now"), "");
+    EXPECT_TRUE(fs::is_symlink("SITUAZ.SIT"));
+    EXPECT_EQ(fs::read_symlink("SITUAZ.SIT"), target);
+    EXPECT_EQ(contents(target), "now");
+    EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").bytes, "now");
+    if (existing) {
+      EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+  }
+  std::vector<std::string> names = folder.names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SITUAZ.SIT", "altrove"}));
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator("altrove")) {
+    beside.push_back(entry.path().filename());
+  }
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"nuova.sit", "partita.sit"}));
+}
+
 TEST(HardFilesTest, WhatIsNotAFileIsNotRead) {
   ScratchFolder folder;
   fs::create_symlink("SITUAZ.SIT", "SITUAZ.SIT");

@@ -66,6 +66,14 @@ TEST(PlacesMoneyTest, EachPurchaseNeedsTheMoneyAtHandAndSpendsAllOfIt) {
        "CHIEDI BUONO",
        kNoCredit,
        {{kMoney, 24}, {kMealTicket, 25}}},
+      // A game saved before tickets were marked as paid for holds no mark: such a
+      // ticket, put down here, meets the refusal as it always did.
+      {"meal ticket bought in a game saved without the mark",
+       25,
+       {{kMoney, kNotInPlay}, {kMealTicket, 25}},
+       "PRENDI BUONO",
+       kNoCredit,
+       {{kMealTicket, 25}}},
       {"meal ticket already carried",
        25,
        {{kMealTicket, 0}},
