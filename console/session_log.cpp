@@ -23,7 +23,7 @@ std::string write_failure_text(int error) {
     case EFBIG:
       return "il file è troppo grande";
     case EIO:
-      return "errore di input/output";
+      return "errore di ingresso/uscita";
     case ELOOP:
       return "troppi collegamenti simbolici concatenati";
     case ENAMETOOLONG:

@@ -1,14 +1,13 @@
 // The table of routine numbers and timed events, gathered from each file's binder;
 // the binding test checks that no two of them claim the same slot.
-#include <array>
-
 #include "engine/core_commands.h"
 #include "story/story.h"
 
 namespace cunicolaria {
 
 namespace {
-constexpr std::array<StoryBinder, 13> kBinders{{
+// Sized by its entries, so that a binder taken out leaves no empty slot behind.
+constexpr StoryBinder kBinders[] = {
     {"engine/core_commands.cpp", bind_core_commands},
     {"story/introduction.cpp", bind_introduction},
     {"story/saved_game.cpp", bind_saved_game},
@@ -22,7 +21,7 @@ constexpr std::array<StoryBinder, 13> kBinders{{
     {"story/computer_room.cpp", bind_computer_room},
     {"story/readables.cpp", bind_readables},
     {"story/games.cpp", bind_games},
-}};
+};
 
 StoryBindings build() {
   StoryBindings b;

@@ -9,9 +9,10 @@ namespace cunicolaria {
 
 namespace {
 
-// Rooms 17 to 20, the corridors, the courtyard and the atrium the staff watch over.
+// The corridors, the sunken courtyard and the atrium between them, which the staff
+// watch over: every room from the bathroom corridor to the professors' one.
 bool under_staffs_eyes(const Game& g) {
-  return g.state.room > 16 && g.state.room < 21;
+  return g.state.room >= kBathroomCorridor && g.state.room <= kProfessorsCorridor;
 }
 
 // Routines 50 and 51: the thrown thing is gone for good; where the staff watch,

@@ -5,10 +5,11 @@
 #
 # Builds the fuzz build first if needed (clang-14, with AddressSanitizer and
 # UndefinedBehaviorSanitizer; set FUZZ_BUILD to choose its folder, build-fuzz by
-# default). The committed seeds and regression inputs are read, never written:
-# new inputs go to a scratch corpus in the build folder. A crash leaves its input
-# in <build>/artifacts/<target>/ and the status is non-zero; keep that input as
-# tests/fuzz/regressions/<target>/<name> once the fault is fixed.
+# default, and CUNICOLARIA_WERROR=ON to make its warnings errors). The committed
+# seeds and regression inputs are read, never written: new inputs go to a scratch
+# corpus in the build folder. A crash leaves its input in <build>/artifacts/<target>/
+# and the status is non-zero; keep that input as tests/fuzz/regressions/<target>/<name>
+# once the fault is fixed.
 # Extra arguments after SECONDS go to libFuzzer (for example -jobs=4 -workers=4).
 set -euo pipefail
 
@@ -36,7 +37,8 @@ if ! command -v clang++-14 >/dev/null; then
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCUNICOLARIA_FUZZ=ON \
-    -DCUNICOLARIA_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DCUNICOLARIA_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCUNICOLARIA_WERROR="${CUNICOLARIA_WERROR:-OFF}" >/dev/null
 fi
 if ! cmake --build "$build" --target "$target" -j"$(nproc)" >"$build/fuzz-build.log" 2>&1; then
   cat "$build/fuzz-build.log" >&2

@@ -42,7 +42,7 @@ cases = [
      "cunicolaria: non riesco a scrivere sull'uscita standard: il disco è pieno"),
     ("the screen on a closed pipe", closed_pipe, None, 0, None),
     ("the screen on a terminal that hung up", hung_up_terminal, None, 1,
-     "cunicolaria: non riesco a scrivere sull'uscita standard: errore di input/output"),
+     "cunicolaria: non riesco a scrivere sull'uscita standard: errore di ingresso/uscita"),
     ("the screen closed", "closed", None, 1,
      "cunicolaria: non riesco a scrivere sull'uscita standard: descrittore di file non valido"),
     ("the log on a full disk", "screen.txt", "/dev/full", 1,

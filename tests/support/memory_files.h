@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ class MemoryFiles : public FileStore {
   std::map<std::string, std::string, std::less<>> files;
   // When set, every load finds the file unreadable.
   bool unreadable = false;
+  // When set, every load gives this: a file missing or unreadable, in a store's words.
+  std::optional<Loaded> load_failure;
   // When not empty, every save fails with this reason and changes nothing.
   std::string save_failure;
   int loads = 0;
@@ -24,6 +27,7 @@ class MemoryFiles : public FileStore {
 
   Loaded load(const std::string& name) override {
     ++loads;
+    if (load_failure) return *load_failure;
     if (unreadable) return {LoadStatus::unreadable, "", "permesso negato"};
     const auto found = files.find(name);
     if (found == files.end()) return {LoadStatus::missing, "", "il file non esiste"};

@@ -41,9 +41,9 @@ TEST(FlowClockTest, TheWatchMustBeCarriedOrLyingInTheRoom) {
   t.game.location(kWatch) = 3;  // dropped in another room
   EXPECT_EQ(t.run(31), "Non hai l'orologio!\n");
   EXPECT_EQ(t.game.state.timer_1, 299);
-  t.game.location(kWatch) = -11;  // fixed here is not lying here
+  t.game.location(kWatch) = -kBenchSquare;  // fixed here is not lying here
   EXPECT_EQ(t.run(31), "Non hai l'orologio!\n");
-  t.game.location(kWatch) = 11;
+  t.game.location(kWatch) = kBenchSquare;
   EXPECT_EQ(t.run(31), "Sono le 2 e 31 .\nIl sole tramonta alle sette e mezza...\n");
 }
 

@@ -15,7 +15,7 @@ using testing::GameHarness;
 
 TEST(PeopleConversationsTest, TheKissCostsFifteenMinutesAndLeavesADroppedCardWhereItLies) {
   GameHarness h;
-  h.game.state.room = 7;
+  h.game.state.room = kHill;
   h.game.state.timer_1 = 200;
   h.game.state.timer_2 = 30;  // Romolo is on his way
   h.game.location(kIdentityCard) = 3;

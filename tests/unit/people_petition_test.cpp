@@ -54,7 +54,7 @@ TEST(PeoplePetitionTest, TheDeanAcceptsExactlyTwelve) {
       EXPECT_EQ(h.type(line).reply, c.reply);
       EXPECT_EQ(h.game.state.room, 11);
       EXPECT_EQ(h.game.state.signatures, c.signatures);
-      EXPECT_TRUE(h.game.carried(1));
+      EXPECT_TRUE(h.game.carried(kPetition));
     }
   }
 }
@@ -63,7 +63,7 @@ TEST(PeoplePetitionTest, TheMealTicketShownAndTheManualLeftInThePockets) {
   GameHarness h;
   h.game.location(kMealTicket) = kCarried;
   h.game.location(kManual) = kCarried;
-  h.game.state.room = 21;
+  h.game.state.room = kGardenPath;
   EXPECT_EQ(h.type("OFFRI BUONO").reply,
             "<Grazie mille>, fa il fuoricorso afferrando prontamente il buono.\n");
   EXPECT_EQ(h.game.location(kMealTicket), kNotInPlay);
@@ -73,20 +73,20 @@ TEST(PeoplePetitionTest, TheMealTicketShownAndTheManualLeftInThePockets) {
   EXPECT_EQ(h.game.location(kPerpetualStudent), kNotInPlay);
   EXPECT_EQ(h.type("PARLA FUORICORSO").reply, "Qui non ne vedo.\n");
 
-  h.game.state.room = 39;
+  h.game.state.room = kOsvaldoRoom;
   EXPECT_EQ(h.type("VUOTA TASCHE").reply,
             "Osvaldo prende il libro, firma la petizione e se ne va avvilitissimo.\n");
   EXPECT_EQ(h.game.location(kManual), kNotInPlay);
   EXPECT_EQ(h.game.location(kOsvaldo), kNotInPlay);
-  EXPECT_EQ(h.game.location(kWatch), 39);
-  EXPECT_TRUE(h.game.carried(1));
+  EXPECT_EQ(h.game.location(kWatch), kOsvaldoRoom);
+  EXPECT_TRUE(h.game.carried(kPetition));
   EXPECT_EQ(h.game.state.signatures, 2);
   EXPECT_EQ(h.type("CHIEDI FIRMA").reply, "");  // he has gone
 }
 
 TEST(PeoplePetitionTest, TheManualReachesNobodyOnceOsvaldoHasGone) {
   GameHarness h;
-  h.game.state.room = 39;
+  h.game.state.room = kOsvaldoRoom;
   h.game.location(kManual) = kCarried;
   h.game.location(kOsvaldo) = kNotInPlay;
   EXPECT_EQ(h.type("LASCIA LIBRO").reply, "");

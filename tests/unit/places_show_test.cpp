@@ -32,7 +32,7 @@ TEST(PlacesShowTest, NoughtsAndCrossesClearsBeforeEachBoardAndPausesAfterIt) {
   Screen screen(console);
   Game game(screen, story_bindings(), builtin_data());
   game.load_tables();
-  game.state.room = 1;
+  game.state.room = kStreet;
   out.text.clear();
   ASSERT_TRUE(game.read_and_run_command());
   const std::string show = out.text.substr(out.text.find("GIOCA\n\n") + 7);
@@ -54,7 +54,7 @@ TEST(PlacesShowTest, NoughtsAndCrossesClearsBeforeEachBoardAndPausesAfterIt) {
 TEST(PlacesShowTest, ACardLeftOnTheHillTrapsThePlayerEvenAfterShowingIt) {
   // The flag survives a restore; the card's place is what the officer goes by.
   GameHarness h;
-  h.game.state.room = 1;
+  h.game.state.room = kStreet;
   h.game.state.card_shown = 1;
   h.game.location(kIdentityCard) = kHill;
   h.in.type("N\n");

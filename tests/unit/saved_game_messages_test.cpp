@@ -15,6 +15,7 @@
 #include "data/builtin_data.h"
 #include "engine/game.h"
 #include "story/story.h"
+#include "tests/support/memory_files.h"
 
 namespace cunicolaria {
 namespace {
@@ -28,16 +29,6 @@ std::vector<std::string> store_reasons() {
   for (const std::string_view reason : browser_reasons::kAll) reasons.emplace_back(reason);
   return reasons;
 }
-
-// A store that holds one file, or fails every load and every save with one reason.
-class OneFileStore : public FileStore {
- public:
-  Loaded load(const std::string&) override { return loaded; }
-  std::string save(const std::string&, std::string_view) override { return save_failure; }
-
-  Loaded loaded;
-  std::string save_failure;
-};
 
 struct MessageGame {
   MessageGame() {
@@ -61,7 +52,7 @@ struct MessageGame {
 
   StringInput in{""};
   StringOutput out;
-  OneFileStore files;
+  MemoryFiles files;
   PlainConsole console{in, out, files};
   Screen screen{console};
   Game game{screen, story_bindings(), builtin_data()};
@@ -102,7 +93,7 @@ TEST(SavedGameMessagesTest, EveryRefusalOfABadFileKeepsWithinTheWidth) {
   };
   for (const auto& c : cases) {
     MessageGame run;
-    run.files.loaded = {FileStore::LoadStatus::ok, c.file, ""};
+    run.files.files["SITUAZ.SIT"] = c.file;
     expect_message(run.lines(6), opening + c.reason + ".");
   }
   // Every count a file can fall short with.
@@ -111,7 +102,7 @@ TEST(SavedGameMessagesTest, EveryRefusalOfABadFileKeepsWithinTheWidth) {
   for (int count = 1; count <= 58; ++count) {
     end = whole.find('\n', end) + 1;
     MessageGame run;
-    run.files.loaded = {FileStore::LoadStatus::ok, whole.substr(0, end), ""};
+    run.files.files["SITUAZ.SIT"] = whole.substr(0, end);
     const std::string found = count == 1 ? "1 numero" : std::to_string(count) + " numeri";
     // One line, even at the longest count.
     EXPECT_EQ(run.lines(6), std::vector<std::string>{opening + "SITUAZ.SIT ha solo " + found +
@@ -124,7 +115,7 @@ TEST(SavedGameMessagesTest, EveryReasonOfAFileStoreKeepsWithinTheWidth) {
   for (const std::string& reason : store_reasons()) {
     for (const auto status : {FileStore::LoadStatus::missing, FileStore::LoadStatus::unreadable}) {
       MessageGame run;
-      run.files.loaded = {status, "", reason};
+      run.files.load_failure = FileStore::Loaded{status, "", reason};
       EXPECT_EQ(run.lines(6),
                 std::vector<std::string>{"Non posso riprendere la partita: " + reason + "."});
     }
@@ -137,7 +128,7 @@ TEST(SavedGameMessagesTest, EveryReasonOfAFileStoreKeepsWithinTheWidth) {
   const std::string longest = "una ragione così lunga da non stare in una riga neanche da sola, " +
                               std::string("perché il gestore dei file ha molto da dire");
   MessageGame run;
-  run.files.loaded = {FileStore::LoadStatus::unreadable, "", longest};
+  run.files.load_failure = FileStore::Loaded{FileStore::LoadStatus::unreadable, "", longest};
   expect_message(run.lines(6), "Non posso riprendere la partita: " + longest + ".");
 }
 

@@ -16,11 +16,22 @@ using testing::GameHarness;
 struct Named {
   const char* constant;
   int number;
-  const char* word;  // a word its description in the data holds
+  const char* word;  // a word its description in the data holds, and no other's
 };
 
 #define NAMED(constant, word) \
   { #constant, constant, word }
+
+// Several rooms share a description ("in un corridoio"): their exits tell them apart.
+struct NamedRoom {
+  const char* constant;
+  int number;
+  const char* word;
+  const char* exits;
+};
+
+#define NAMED_ROOM(constant, word, exits) \
+  { #constant, constant, word, exits }
 
 TEST(WorldNumbersTest, EveryObjectNameIsTheObjectOfThatNumber) {
   const Named objects[] = {
@@ -65,7 +76,7 @@ TEST(WorldNumbersTest, EveryObjectNameIsTheObjectOfThatNumber) {
       NAMED(kPaperBag, "sacchetto"),
       NAMED(kBarNotice, "cartello appeso"),
       NAMED(kPerfumedNote, "foglietto"),
-      NAMED(kComputer, "computer"),
+      NAMED(kComputer, "computer surriscaldato"),
       NAMED(kAtriumNotice, "avviso"),
   };
   GameHarness h;
@@ -74,29 +85,44 @@ TEST(WorldNumbersTest, EveryObjectNameIsTheObjectOfThatNumber) {
     ASSERT_LE(n.number, h.game.tables.object_count);
     EXPECT_NE(h.game.tables.object(n.number).description.find(n.word), std::string::npos)
         << "object " << n.number << " is \"" << h.game.tables.object(n.number).description << "\"";
+    for (int other = 1; other <= h.game.tables.object_count; ++other) {
+      if (other == n.number) continue;
+      EXPECT_EQ(h.game.tables.object(other).description.find(n.word), std::string::npos)
+          << "\"" << n.word << "\" names object " << other << " too";
+    }
   }
 }
 
 TEST(WorldNumbersTest, EveryRoomNameIsTheRoomOfThatNumber) {
-  const Named rooms[] = {
-      NAMED(kStreet, "via Istria"),       NAMED(kEntrance, "garitta"),
-      NAMED(kSwitchboard, "centralino"),  NAMED(kRegistry, "segreteria"),
-      NAMED(kHill, "collinetta"),         NAMED(kCarPark, "parcheggio"),
-      NAMED(kBenchSquare, "spiazzo"),     NAMED(kBathroomCorridor, "corridoio"),
-      NAMED(kSunkenCourtyard, "cortile"), NAMED(kProfessorsCorridor, "corridoio"),
-      NAMED(kGardenPath, "sentiero"),     NAMED(kGentlemansRoom, "stanzino"),
-      NAMED(kCorridorBelow, "corridoio"), NAMED(kClassroom, "aula"),
-      NAMED(kChildClassroom, "aula"),     NAMED(kOsvaldoRoom, "aula"),
+  const NamedRoom rooms[] = {
+      NAMED_ROOM(kStreet, "via Istria", "020000000000"),
+      NAMED_ROOM(kEntrance, "garitta", "000103000000"),
+      NAMED_ROOM(kSwitchboard, "centralino", "000008000300"),
+      NAMED_ROOM(kRegistry, "segreteria", "060000000000"),
+      NAMED_ROOM(kHill, "collinetta", "000600000011"),
+      NAMED_ROOM(kCarPark, "parcheggio", "260900000000"),
+      NAMED_ROOM(kBenchSquare, "spiazzo", "000312140718"),
+      NAMED_ROOM(kBathroomCorridor, "corridoio", "191518160000"),
+      NAMED_ROOM(kSunkenCourtyard, "cortile", "200024171100"),
+      NAMED_ROOM(kProfessorsCorridor, "corridoio", "221823190000"),
+      NAMED_ROOM(kGardenPath, "sentiero", "000026000019"),
+      NAMED_ROOM(kGentlemansRoom, "stanzino", "002400000000"),
+      NAMED_ROOM(kCorridorBelow, "corridoio", "322930311934"),
+      NAMED_ROOM(kClassroom, "aula", "000034000000"),
+      NAMED_ROOM(kChildClassroom, "aula", "380000000000"),
+      NAMED_ROOM(kOsvaldoRoom, "aula", "003400000000"),
   };
   GameHarness h;
-  for (const Named& n : rooms) {
+  for (const NamedRoom& n : rooms) {
     SCOPED_TRACE(n.constant);
     ASSERT_LE(n.number, h.game.tables.room_count);
     EXPECT_NE(h.game.tables.room(n.number).description.find(n.word), std::string::npos)
         << "room " << n.number << " is \"" << h.game.tables.room(n.number).description << "\"";
+    EXPECT_EQ(h.game.tables.room(n.number).exits, n.exits) << "room " << n.number;
   }
 }
 
+#undef NAMED_ROOM
 #undef NAMED
 
 }  // namespace
