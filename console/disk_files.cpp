@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "console/system_errors.h"
+
 namespace cunicolaria {
 
 namespace {
@@ -185,27 +187,14 @@ std::string DiskFiles::reason_for(int error, Doing doing, const std::string& nam
     case EPERM:
       return loading ? "non ho il permesso di leggere " + name
                      : "non ho il permesso di scrivere nella cartella";
-    case EROFS:
-      return "il disco è di sola lettura";
-    case ENOSPC:
-      return "il disco è pieno";
-    case EDQUOT:
-      return "il tuo spazio sul disco è esaurito";
     case EISDIR:
       return name + " è una cartella, non un file";
-    case ELOOP:
-      return "troppi collegamenti simbolici concatenati";
     case EIO:
       return loading ? "errore di lettura sul disco" : "errore di scrittura sul disco";
-    case EFBIG:
-      return "il file è troppo grande";
     case ENAMETOOLONG:
       return "il percorso della cartella è troppo lungo";
-    case EMFILE:
-    case ENFILE:
-      return "troppi file aperti";
     default:
-      return "errore di sistema n. " + std::to_string(error);
+      return system_error_text(error);
   }
 }
 

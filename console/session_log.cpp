@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <string>
 
+#include "console/system_errors.h"
+
 namespace cunicolaria {
 
 std::string write_failure_text(int error) {
@@ -14,24 +16,10 @@ std::string write_failure_text(int error) {
       return "permesso negato";
     case EISDIR:
       return "è una cartella";
-    case EROFS:
-      return "il disco è di sola lettura";
-    case ENOSPC:
-      return "il disco è pieno";
-    case EDQUOT:
-      return "il tuo spazio sul disco è esaurito";
-    case EFBIG:
-      return "il file è troppo grande";
-    case EIO:
-      return "errore di ingresso/uscita";
-    case ELOOP:
-      return "troppi collegamenti simbolici concatenati";
     case ENAMETOOLONG:
       return "il nome è troppo lungo";
-    case EBADF:
-      return "descrittore di file non valido";
     default:
-      return "errore di sistema n. " + std::to_string(error);
+      return system_error_text(error);
   }
 }
 
