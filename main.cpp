@@ -36,7 +36,7 @@ void print_help() {
       "  --log FILE  scrive in FILE tutto ciò che digiti: `cunicolaria --plain < FILE`\n"
       "              riproduce la partita; allegalo quando segnali un errore\n"
       "  --help      mostra questo aiuto ed esce\n"
-      "  --version   mostra la versione ed esce\n"
+      "  --version   mostra la versione e la licenza ed esce\n"
       "\n"
       "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
       "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n",
