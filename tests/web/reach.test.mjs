@@ -217,7 +217,9 @@ async function underServiceWorker(page) {
 }
 
 test('after one visit the game plays offline; a new version replaces the cache', async () => {
-  const copy = await session.serveCopy();
+  // The server lets the browser keep its files for an hour, as many do: the new
+  // version must reach the player all the same.
+  const copy = await session.serveCopy({ maxAge: 3600 });
   const context = await session.browser.newContext();
   try {
     const game = await session.openPage(context, copy.server.origin);
@@ -287,6 +289,16 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   await game.page.keyboard.type('s');
   await game.page.keyboard.press('Enter');
   await game.page.locator('#ended').waitFor({ state: 'visible' });
+  await game.page.close();
+  game = await session.openPage(context);
+  await game.load();
+  assert.ok(await game.page.locator('#offer').isHidden());
+
+  // Nor does one closed once its ending has begun: the barman's punch, at the
+  // key wait before the closing story.
+  await game.pastIntroduction();
+  for (const move of ['B', 'O', 'N', 'A', 'E', 'E', 'BACIA CASSIERA']) await game.command(move);
+  assert.match(await game.screen(), /pugno sul naso/);
   await game.page.close();
   game = await session.openPage(context);
   await game.load();
