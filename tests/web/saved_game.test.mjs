@@ -153,10 +153,11 @@ test('a hand-made file restores; a refused upload leaves the stored game as it w
   await game.command('SALVA');
   const good = await game.storedSave();
 
-  // All 59 numbers on one line, separated by commas: the same game.
+  // All 59 numbers on one line, separated by commas, each zero but the last left
+  // empty (an empty field reads as 0): the same game.
   const numbers = good.toString('latin1').trim().split(/[\s,]+/);
   assert.equal(numbers.length, 59);
-  const handMade = Buffer.from(`${numbers.join(',')}\n`);
+  const handMade = Buffer.from(`${numbers.map((n, i) => (n === '0' && i < 58 ? '' : n)).join(',')}\n`);
   await uploadSave(game, scratchFile('a mano.txt', handMade));
   await game.command('N');
   await game.command('RIPRENDI');
