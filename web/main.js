@@ -163,6 +163,8 @@ $('download').addEventListener('click', () => {
 });
 
 $('upload').addEventListener('click', () => uploadInput.click());
+// The file dialog closed without a file: back to the game all the same.
+uploadInput.addEventListener('cancel', focusGame);
 
 // The game's own check, as RIPRENDI makes it, in a module of its own that runs no
 // game: it answers also while none runs (the offer to continue a game, a game
@@ -204,7 +206,10 @@ async function uploadProblem(bytes) {
 uploadInput.addEventListener('change', async () => {
   const file = uploadInput.files[0];
   uploadInput.value = '';
-  if (!file) return;
+  if (!file) {
+    focusGame();
+    return;
+  }
   if (file.size > MAX_SAVE_BYTES) {
     say(`«${file.name}» è troppo grande per essere un salvataggio.`);
   } else {

@@ -161,10 +161,18 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   for (let step = 0; step < 3; ++step) await page.keyboard.press('Shift+Tab');
   assert.equal(await game.focusedId(), 'command');
 
-  // A button used from the keyboard gives the focus back to the field.
+  // A button used from the keyboard gives the focus back to the field, also when
+  // the upload's file dialog closes without a file.
   await page.keyboard.press('Tab');
   await page.keyboard.press('Enter');
   assert.match(await game.status(), /nessun salvataggio/);
+  assert.equal(await game.focusedId(), 'command');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
+  await chooser.setFiles([]);
+  await page.waitForFunction(() => document.activeElement?.id === 'command', null, { timeout: 2000 })
+    .catch(() => {});
   assert.equal(await game.focusedId(), 'command');
 
   // After the end, "Nuova partita" comes after the buttons.
