@@ -197,6 +197,9 @@ async function uploadProblem(bytes) {
   check.verdict = null;
   try {
     module._check_upload();
+  } catch {
+    checker = null;  // a module that failed is not asked again
+    return null;
   } finally {
     check.upload = new Uint8Array();
   }
@@ -213,8 +216,8 @@ uploadInput.addEventListener('change', async () => {
   if (file.size > MAX_SAVE_BYTES) {
     say(`«${file.name}» è troppo grande per essere un salvataggio.`);
   } else {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const problem = await uploadProblem(bytes);
+    const bytes = await file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
+    const problem = bytes ? await uploadProblem(bytes) : 'non riesco a leggerlo';
     if (problem === null) {
       say('Non sono riuscito a controllare il file: riprova tra un attimo.');
     } else if (problem !== '') {
