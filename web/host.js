@@ -209,11 +209,19 @@ export class Host {
     const { field } = this.elements;
     field.maxLength = max;
     this.showField();
+    // The keys typed ahead came before what the field holds now.
+    const later = field.value;
+    field.value = '';
     while (this.typeahead.length > 0) {
       const key = this.typeahead.shift();
-      if (key === '\n') return this.deliverLine(field.value);
+      if (key === '\n') {
+        const length = this.deliverLine(field.value);
+        field.value = later;
+        return length;
+      }
       if (field.value.length < max) field.value += key;
     }
+    field.value = (field.value + later).slice(0, max);
     return this.waitFor('line');
   }
 

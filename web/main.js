@@ -103,8 +103,11 @@ field.addEventListener('keydown', (event) => {
     event.preventDefault();
     if (field.value === '' && host?.isReadingLine()) host.sendLine(null);
   } else if (host?.isBusy() && event.key.length === 1 && !event.ctrlKey) {
-    // Typed during a pause: kept for the game's next read, as a terminal keeps it.
+    // Typed during a pause: kept for the game's next read, as a terminal keeps it,
+    // after what a paste or an input method put in the field meanwhile.
     event.preventDefault();
+    for (const c of field.value) host.typeAhead(c);
+    field.value = '';
     host.typeAhead(event.key);
   }
 });
