@@ -268,10 +268,16 @@ $('fresh').addEventListener('click', () => {
 });
 
 // The on-screen keyboard takes part of the window: the game keeps to what is left.
+// A zoom with two fingers shrinks the visual viewport too, by its scale: that one
+// changes nothing here, so the page is only larger, as the player asked.
 const viewport = window.visualViewport;
 if (viewport) {
+  let height = 0;
   const fit = () => {
-    document.documentElement.style.setProperty('--app-height', `${viewport.height}px`);
+    const now = Math.round(viewport.height * viewport.scale);
+    if (now === height) return;
+    height = now;
+    document.documentElement.style.setProperty('--app-height', `${now}px`);
     host?.screen.scrollToEnd();
   };
   viewport.addEventListener('resize', fit);

@@ -96,6 +96,24 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   assert.equal(rows[2], "Non conosco la parola 'CAFFè'.", rows.join('\n'));
   assert.equal(await game.field.inputValue(), '');
 
+  // Zooming in with two fingers leaves the page as it was, only larger: the game
+  // keeps its height, and the text scrolled back to stays where it is.
+  const layout = () => page.evaluate(() => ({
+    body: document.body.getBoundingClientRect().height,
+    scrolled: document.getElementById('screen').scrollTop,
+  }));
+  await page.locator('#screen').evaluate((log) => {
+    log.scrollTop = 0;
+  });
+  const unzoomed = await layout();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+  await page.waitForFunction(() => visualViewport.scale === 2);
+  await page.waitForTimeout(100);
+  assert.deepEqual(await layout(), unzoomed);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+  await cdp.detach();
+
   // The emergency table is wider than the phone: it scrolls in its block, not the page.
   await game.field.tap();
   await page.keyboard.insertText('z');
