@@ -70,6 +70,9 @@ class Game {
   bool ask_yes_no(std::string_view question);
   void pause(int units) { screen.pause(units); }
 
+  // The game is decided (an ending has begun): no game in progress is kept from
+  // here on, so a page closed during the ending cannot take the ending back.
+  void game_decided() { screen.console().turn_started({}); }
   // Ending the program, for every ending of the story.
   [[noreturn]] void stop_program();
   [[noreturn]] void restart_program();

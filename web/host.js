@@ -39,13 +39,29 @@ export function readStorage(key) {
   }
 }
 
-// The numbers of a saved game as RIPRENDI reads them (fields ended by commas,
-// blanks or line ends; what does not begin a number is 0).
+// The numbers of a saved game as RIPRENDI reads them: a field ends at a comma, a
+// blank or a line end, and after it blanks and tabs and then one comma or one line
+// end are taken (so ",," holds an empty field); what does not begin a number is 0.
 function savedNumbers(text) {
-  return text
-    .split(/[ ,\r\n]+/)
-    .filter((field) => field !== '')
-    .map((field) => Number.parseInt(/^[+-]?\d+/.exec(field)?.[0] ?? '0', 10));
+  const numbers = [];
+  const lineEnd = (c) => c === '\r' || c === '\n';
+  let pos = 0;
+  while (true) {
+    while (pos < text.length && (text[pos] === ' ' || lineEnd(text[pos]))) ++pos;
+    if (pos >= text.length) return numbers;
+    const start = pos;
+    while (pos < text.length && text[pos] !== ',' && text[pos] !== ' ' && !lineEnd(text[pos])) ++pos;
+    const field = text.slice(start, pos);
+    while (text[pos] === ' ' || text[pos] === '\t') ++pos;
+    if (text[pos] === ',') {
+      ++pos;
+    } else if (lineEnd(text[pos])) {
+      // A CR with the LFs after it, or an LF with any CRs and LFs after it.
+      const first = text[pos++];
+      while (text[pos] === '\n' || (first === '\n' && text[pos] === '\r')) ++pos;
+    }
+    numbers.push(Number.parseInt(/^[+-]?\d+/.exec(field)?.[0] ?? '0', 10));
+  }
 }
 
 // Whether the game at this turn start is the saved game just read: the object
@@ -193,11 +209,19 @@ export class Host {
     const { field } = this.elements;
     field.maxLength = max;
     this.showField();
+    // The keys typed ahead came before what the field holds now.
+    const later = field.value;
+    field.value = '';
     while (this.typeahead.length > 0) {
       const key = this.typeahead.shift();
-      if (key === '\n') return this.deliverLine(field.value);
+      if (key === '\n') {
+        const length = this.deliverLine(field.value);
+        field.value = later;
+        return length;
+      }
       if (field.value.length < max) field.value += key;
     }
+    field.value = (field.value + later).slice(0, max);
     return this.waitFor('line');
   }
 

@@ -26,7 +26,6 @@ const offer = $('offer');
 const uploadInput = $('upload-file');
 
 let host = null;
-let game = null;  // the running module, once it has loaded
 
 function say(text) {
   status.textContent = text;
@@ -48,7 +47,6 @@ function start(resume = '') {
   ended.hidden = true;
   offer.hidden = true;
   log.replaceChildren();
-  game = null;
   const run = new Host(
     { log, field, proceed },
     {
@@ -73,13 +71,9 @@ function start(resume = '') {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: () => stop('Il gioco si è interrotto per un errore interno.'),
-  })
-    .then((module) => {
-      if (host === run) game = module;
-    })
-    .catch(() => {
-      if (window.cunicolariaStatus === undefined) stop('Non sono riuscito a caricare il gioco.');
-    });
+  }).catch(() => {
+    if (window.cunicolariaStatus === undefined) stop('Non sono riuscito a caricare il gioco.');
+  });
 }
 
 // --- The command field and the "Continua" button ------------------------------------
@@ -109,8 +103,11 @@ field.addEventListener('keydown', (event) => {
     event.preventDefault();
     if (field.value === '' && host?.isReadingLine()) host.sendLine(null);
   } else if (host?.isBusy() && event.key.length === 1 && !event.ctrlKey) {
-    // Typed during a pause: kept for the game's next read, as a terminal keeps it.
+    // Typed during a pause: kept for the game's next read, as a terminal keeps it,
+    // after what a paste or an input method put in the field meanwhile.
     event.preventDefault();
+    for (const c of field.value) host.typeAhead(c);
+    field.value = '';
     host.typeAhead(event.key);
   }
 });
@@ -169,32 +166,63 @@ $('download').addEventListener('click', () => {
 });
 
 $('upload').addEventListener('click', () => uploadInput.click());
+// The file dialog closed without a file: back to the game all the same.
+uploadInput.addEventListener('cancel', focusGame);
 
-// The game's own check, as RIPRENDI makes it: the reason it would refuse the
-// file, empty when it would take it, null while the game is not loaded.
-function uploadProblem(bytes) {
-  if (!game || !host) return null;
-  host.upload = bytes;
-  host.verdict = null;
+// The game's own check, as RIPRENDI makes it, in a module of its own that runs no
+// game: it answers also while none runs (the offer to continue a game, a game
+// stopped by an error). Resolves to the reason it would refuse the file, empty
+// when it would take it, null when the check cannot be loaded.
+let checker = null;
+async function uploadProblem(bytes) {
+  checker ??= createCunicolaria({
+    noInitialRun: true,
+    host: {
+      upload: new Uint8Array(),
+      verdict: null,
+      uploadBytes() {
+        return this.upload;
+      },
+      uploadVerdict(reason) {
+        this.verdict = reason;
+      },
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  }).catch(() => {
+    checker = null;
+    return null;
+  });
+  const module = await checker;
+  if (!module) return null;
+  const { host: check } = module;
+  check.upload = bytes;
+  check.verdict = null;
   try {
-    game._check_upload();
+    module._check_upload();
+  } catch {
+    checker = null;  // a module that failed is not asked again
+    return null;
   } finally {
-    host.upload = new Uint8Array();
+    check.upload = new Uint8Array();
   }
-  return host.verdict;
+  return check.verdict;
 }
 
 uploadInput.addEventListener('change', async () => {
   const file = uploadInput.files[0];
   uploadInput.value = '';
-  if (!file) return;
+  if (!file) {
+    focusGame();
+    return;
+  }
   if (file.size > MAX_SAVE_BYTES) {
     say(`«${file.name}» è troppo grande per essere un salvataggio.`);
   } else {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const problem = uploadProblem(bytes);
+    const bytes = await file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
+    const problem = bytes ? await uploadProblem(bytes) : 'non riesco a leggerlo';
     if (problem === null) {
-      say('Il gioco non è ancora pronto: riprova tra un attimo.');
+      say('Non sono riuscito a controllare il file: riprova tra un attimo.');
     } else if (problem !== '') {
       say(`«${file.name}» non è stato caricato: ${problem}. Il salvataggio di prima è rimasto com'era.`);
     } else {
@@ -240,10 +268,16 @@ $('fresh').addEventListener('click', () => {
 });
 
 // The on-screen keyboard takes part of the window: the game keeps to what is left.
+// A zoom with two fingers shrinks the visual viewport too, by its scale: that one
+// changes nothing here, so the page is only larger, as the player asked.
 const viewport = window.visualViewport;
 if (viewport) {
+  let height = 0;
   const fit = () => {
-    document.documentElement.style.setProperty('--app-height', `${viewport.height}px`);
+    const now = Math.round(viewport.height * viewport.scale);
+    if (now === height) return;
+    height = now;
+    document.documentElement.style.setProperty('--app-height', `${now}px`);
     host?.screen.scrollToEnd();
   };
   viewport.addEventListener('resize', fit);

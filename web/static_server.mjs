@@ -21,8 +21,10 @@ const TYPES = {
 
 // Starts serving `folder`; resolves to { origin, requests, bytesSent(), close(),
 // setOffline(flag) }. With `gzip`, every answer to a client that accepts it is
-// gzip-compressed. Offline, every request fails as with the network gone.
-export async function serveFolder(folder, { gzip = false } = {}) {
+// gzip-compressed. With `maxAge` (seconds), the browser may keep every file that
+// long without asking again, as many web servers let it. Offline, every request
+// fails as with the network gone.
+export async function serveFolder(folder, { gzip = false, maxAge = 0 } = {}) {
   const root = path.resolve(folder);
   const requests = [];
   let sent = 0;
@@ -48,7 +50,7 @@ export async function serveFolder(folder, { gzip = false } = {}) {
     const etag = `"${crypto.createHash('sha256').update(body).digest('base64url').slice(0, 16)}"`;
     const headers = {
       'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
-      'cache-control': 'no-cache',
+      'cache-control': maxAge > 0 ? `max-age=${maxAge}` : 'no-cache',
       etag,
     };
     if (request.headers['if-none-match'] === etag) {

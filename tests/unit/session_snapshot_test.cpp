@@ -164,6 +164,16 @@ TEST(SessionSnapshot, AnEndingLeavesNoGameToContinue) {
   // The end of input is no ending: the last turn start is kept.
   const Played closed = play_keys(kIntroduction + "S\n");
   EXPECT_NE(closed.snapshots.back(), "");
+  // Once an ending has begun, a game left at its first key wait (after the punch
+  // in the bar) is over already: nothing is kept to take it back. Talking to the
+  // cashier, in the same place, ends nothing.
+  const std::string to_the_bar = kIntroduction + "B\nO\nN\nA\nE\nE\n";
+  for (const std::string& ending :
+       {to_the_bar + "BACIA CASSIERA\n", to_the_bar + "PARLA CASSIERA\n"}) {
+    const Played left = play_keys(ending);
+    ASSERT_FALSE(left.snapshots.empty());
+    EXPECT_EQ(left.snapshots.back() == "", ending.find("BACIA") != std::string::npos) << ending;
+  }
 }
 
 }  // namespace

@@ -45,11 +45,12 @@ export async function openBrowser() {
     async openPage(context, origin = server.origin) {
       return new GamePage(await context.newPage(), origin);
     },
-    // A server of its own for a copy of the site, which the test may change.
-    async serveCopy() {
+    // A server of its own for a copy of the site, which the test may change
+    // (`options`: the server's, as serveFolder takes them).
+    async serveCopy(options = {}) {
       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cunicolaria-site-'));
       fs.cpSync(SITE, folder, { recursive: true });
-      const copy = await serveFolder(folder);
+      const copy = await serveFolder(folder, options);
       return {
         folder,
         server: copy,

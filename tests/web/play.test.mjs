@@ -181,11 +181,19 @@ test('a command typed during a pause waits for the next prompt', async () => {
   await game.page.keyboard.press('Enter');
   await game.waitForScreen('Aspettiamo...');
   assert.equal(await game.page.evaluate(() => window.cunicolariaIdle()), false);
-  await game.page.keyboard.type('guarda');
-  await game.page.keyboard.press('Enter');
+  // Keys and text put in by an input method or a paste keep their order, a line
+  // and the start of the next one alike.
+  const { keyboard } = game.page;
+  await keyboard.type('gu');
+  await keyboard.insertText('ar');
+  await keyboard.type('da');
+  await keyboard.press('Enter');
+  await keyboard.type('gu');
+  await keyboard.insertText('arda');
   await game.idle();
   const rows = await game.rowsFrom(`${PROMPT}guarda`);
   assert.deepEqual(rows.slice(0, 3), [`${PROMPT}guarda`, '', 'Non noto nulla di particolare.']);
+  assert.equal(await game.field.inputValue(), 'guarda');
   await finish(game);
 });
 

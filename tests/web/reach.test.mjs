@@ -96,6 +96,24 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   assert.equal(rows[2], "Non conosco la parola 'CAFFè'.", rows.join('\n'));
   assert.equal(await game.field.inputValue(), '');
 
+  // Zooming in with two fingers leaves the page as it was, only larger: the game
+  // keeps its height, and the text scrolled back to stays where it is.
+  const layout = () => page.evaluate(() => ({
+    body: document.body.getBoundingClientRect().height,
+    scrolled: document.getElementById('screen').scrollTop,
+  }));
+  await page.locator('#screen').evaluate((log) => {
+    log.scrollTop = 0;
+  });
+  const unzoomed = await layout();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+  await page.waitForFunction(() => visualViewport.scale === 2);
+  await page.waitForTimeout(100);
+  assert.deepEqual(await layout(), unzoomed);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+  await cdp.detach();
+
   // The emergency table is wider than the phone: it scrolls in its block, not the page.
   await game.field.tap();
   await page.keyboard.insertText('z');
@@ -161,10 +179,18 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   for (let step = 0; step < 3; ++step) await page.keyboard.press('Shift+Tab');
   assert.equal(await game.focusedId(), 'command');
 
-  // A button used from the keyboard gives the focus back to the field.
+  // A button used from the keyboard gives the focus back to the field, also when
+  // the upload's file dialog closes without a file.
   await page.keyboard.press('Tab');
   await page.keyboard.press('Enter');
   assert.match(await game.status(), /nessun salvataggio/);
+  assert.equal(await game.focusedId(), 'command');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
+  await chooser.setFiles([]);
+  await page.waitForFunction(() => document.activeElement?.id === 'command', null, { timeout: 2000 })
+    .catch(() => {});
   assert.equal(await game.focusedId(), 'command');
 
   // After the end, "Nuova partita" comes after the buttons.
@@ -217,7 +243,9 @@ async function underServiceWorker(page) {
 }
 
 test('after one visit the game plays offline; a new version replaces the cache', async () => {
-  const copy = await session.serveCopy();
+  // The server lets the browser keep its files for an hour, as many do: the new
+  // version must reach the player all the same.
+  const copy = await session.serveCopy({ maxAge: 3600 });
   const context = await session.browser.newContext();
   try {
     const game = await session.openPage(context, copy.server.origin);
@@ -287,6 +315,16 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   await game.page.keyboard.type('s');
   await game.page.keyboard.press('Enter');
   await game.page.locator('#ended').waitFor({ state: 'visible' });
+  await game.page.close();
+  game = await session.openPage(context);
+  await game.load();
+  assert.ok(await game.page.locator('#offer').isHidden());
+
+  // Nor does one closed once its ending has begun: the barman's punch, at the
+  // key wait before the closing story.
+  await game.pastIntroduction();
+  for (const move of ['B', 'O', 'N', 'A', 'E', 'E', 'BACIA CASSIERA']) await game.command(move);
+  assert.match(await game.screen(), /pugno sul naso/);
   await game.page.close();
   game = await session.openPage(context);
   await game.load();

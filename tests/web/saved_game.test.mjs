@@ -153,10 +153,11 @@ test('a hand-made file restores; a refused upload leaves the stored game as it w
   await game.command('SALVA');
   const good = await game.storedSave();
 
-  // All 59 numbers on one line, separated by commas: the same game.
+  // All 59 numbers on one line, separated by commas, each zero but the last left
+  // empty (an empty field reads as 0): the same game.
   const numbers = good.toString('latin1').trim().split(/[\s,]+/);
   assert.equal(numbers.length, 59);
-  const handMade = Buffer.from(`${numbers.join(',')}\n`);
+  const handMade = Buffer.from(`${numbers.map((n, i) => (n === '0' && i < 58 ? '' : n)).join(',')}\n`);
   await uploadSave(game, scratchFile('a mano.txt', handMade));
   await game.command('N');
   await game.command('RIPRENDI');
@@ -213,6 +214,17 @@ test('the random bytes of an upload after SALVA never replace the game', async (
   const status = await uploadSave(game, scratchFile('rumore.bin', bytes));
   assert.match(status, /non è stato caricato: .+rimasto com'era/);
   assert.deepEqual(await game.storedSave(), saved);
+
+  // The same check while the page offers the game left in progress, before any
+  // game runs: the noise is refused, a good file taken.
+  await game.reload(null);
+  await game.page.locator('#offer').waitFor({ state: 'visible' });
+  assert.match(await uploadSave(game, scratchFile('rumore.bin', bytes)), /non è stato caricato: .+rimasto com'era/);
+  assert.deepEqual(await game.storedSave(), saved);
+  const handMade = Buffer.from(`${saved.toString('latin1').trim().split(/[\s,]+/).join(',')}\n`);
+  assert.match(await uploadSave(game, scratchFile('a mano.txt', handMade)), /caricato: scrivi RIPRENDI/);
+  assert.deepEqual(await game.storedSave(), handMade);
+  await game.choose('Continua la partita');
   await game.command('N');
   await game.command('RIPRENDI');
   assert.equal((await game.rowsFrom(`${PROMPT}RIPRENDI`))[3], TREE);
