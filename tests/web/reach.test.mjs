@@ -238,7 +238,7 @@ async function cachesBecome(page, names) {
 
 // The service worker keeps the site: resolves once the page is under its control.
 async function underServiceWorker(page) {
-  await page.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 10000 });
+  await page.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 30000 });
   return page.evaluate(() => caches.keys());
 }
 
@@ -250,6 +250,9 @@ test('after one visit the game plays offline; a new version replaces the cache',
   try {
     const game = await session.openPage(context, copy.server.origin);
     await game.load();
+    // The worker installs in the background: the reload that it will control
+    // waits for it, however slowly a loaded machine gets there.
+    await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await game.page.reload();
     await game.waitForScreen(TITLE);
     const first = await underServiceWorker(game.page);
