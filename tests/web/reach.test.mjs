@@ -162,6 +162,10 @@ test('a screen reader finds the game text in a log that announces each reply', a
 test('the keyboard alone reaches every button, with a visible focus, and comes back', async () => {
   const game = await session.newGame();
   const { page } = game;
+  // Listening from the start: the browser needs a moment to hand file dialogs to
+  // the test, and a dialog opened before that is lost.
+  const choosers = [];
+  page.on('filechooser', (chooser) => choosers.push(chooser));
   await game.pastIntroduction();
   assert.equal(await game.focusedId(), 'command');
   const order = [];
@@ -187,8 +191,12 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   assert.equal(await game.focusedId(), 'command');
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
-  await chooser.setFiles([]);
+  assert.equal(await game.focusedId(), 'upload');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => true);  // one round trip for the dialog's event
+  for (let tries = 0; choosers.length === 0 && tries < 100; ++tries) await page.waitForTimeout(50);
+  assert.equal(choosers.length, 1, 'the upload button opened no file dialog');
+  await choosers[0].setFiles([]);
   await page.waitForFunction(() => document.activeElement?.id === 'command', null, { timeout: 2000 })
     .catch(() => {});
   assert.equal(await game.focusedId(), 'command');

@@ -43,14 +43,14 @@ function scratchFile(name, bytes) {
 
 // Uploads `file` through the page's button; resolves to the status line it leaves.
 async function uploadSave(game, file) {
+  // Listening before the round trip below: the browser needs a moment to hand file
+  // dialogs to the test, and a dialog opened before that is lost.
+  const chooser = game.page.waitForEvent('filechooser');
   await game.page.evaluate(() => {
     document.getElementById('status').textContent = '';
   });
-  const [chooser] = await Promise.all([
-    game.page.waitForEvent('filechooser'),
-    game.page.getByRole('button', { name: 'Carica un salvataggio' }).click(),
-  ]);
-  await chooser.setFiles(file);
+  await game.page.getByRole('button', { name: 'Carica un salvataggio' }).click();
+  await (await chooser).setFiles(file);
   await game.page.waitForFunction(() => document.getElementById('status').textContent !== '');
   return game.status();
 }
