@@ -63,6 +63,9 @@ class Console {
   // is over. A back-end that keeps the game in progress across a closed window
   // stores it; the others ignore it.
   virtual void turn_started(std::string_view /*snapshot*/) {}
+  // Whether turn_started wants its snapshot: the others are spared making one at
+  // every turn.
+  virtual bool keeps_snapshots() const { return false; }
   // The snapshot handed to play() could not be used, for this reason; a new game
   // starts instead.
   virtual void snapshot_refused(std::string_view /*reason*/) {}

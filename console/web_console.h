@@ -37,6 +37,7 @@ class WebConsole : public Console {
   void flush() override;
   FileStore& files() override { return files_; }
   void turn_started(std::string_view snapshot) override;
+  bool keeps_snapshots() const override { return true; }
   void snapshot_refused(std::string_view reason) override;
 
   // Marks the current line as laid out by columns (a drawing or a table), which

@@ -30,7 +30,7 @@ bool Game::present(int object) const {
 }
 
 void Game::turn_start() {
-  screen.console().turn_started(snapshot_text(*this));
+  if (screen.console().keeps_snapshots()) screen.console().turn_started(snapshot_text(*this));
   screen.end_line();
   screen.print("Sei ");
   screen.print(tables.room(state.room).description);

@@ -24,6 +24,7 @@ class KeepingConsole : public PlainConsole {
     snapshots.emplace_back(snapshot);
     offsets.push_back(out_.text.size());
   }
+  bool keeps_snapshots() const override { return true; }
   void snapshot_refused(std::string_view reason) override { refusals.emplace_back(reason); }
 
   std::vector<std::string> snapshots;
