@@ -66,6 +66,9 @@ class Console {
   // Whether turn_started wants its snapshot: the others are spared making one at
   // every turn.
   virtual bool keeps_snapshots() const { return false; }
+  // RIPRENDI took the saved game. It prints nothing then; a back-end whose player
+  // sees no file (the browser) may say so beside the game's screen.
+  virtual void game_restored() {}
   // The snapshot handed to play() could not be used, for this reason; a new game
   // starts instead.
   virtual void snapshot_refused(std::string_view /*reason*/) {}

@@ -57,6 +57,10 @@ EM_JS(void, js_turn_started, (const char* snapshot, int length), {
   Module["host"].turnStarted(UTF8ToString(snapshot, length));
 });
 
+EM_JS(void, js_game_restored, (), {
+  Module["host"].gameRestored();
+});
+
 EM_JS(void, js_snapshot_refused, (const char* reason, int length), {
   Module["host"].snapshotRefused(UTF8ToString(reason, length));
 });
@@ -170,6 +174,10 @@ void WebConsole::pause(int units) {
 
 void WebConsole::turn_started(std::string_view snapshot) {
   js_turn_started(snapshot.data(), static_cast<int>(snapshot.size()));
+}
+
+void WebConsole::game_restored() {
+  js_game_restored();
 }
 
 void WebConsole::snapshot_refused(std::string_view reason) {

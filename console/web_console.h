@@ -38,6 +38,7 @@ class WebConsole : public Console {
   FileStore& files() override { return files_; }
   void turn_started(std::string_view snapshot) override;
   bool keeps_snapshots() const override { return true; }
+  void game_restored() override;
   void snapshot_refused(std::string_view reason) override;
 
   // Marks the current line as laid out by columns (a drawing or a table), which

@@ -39,39 +39,6 @@ export function readStorage(key) {
   }
 }
 
-// The numbers of a saved game as RIPRENDI reads them: a field ends at a comma, a
-// blank or a line end, and after it blanks and tabs and then one comma or one line
-// end are taken (so ",," holds an empty field); what does not begin a number is 0.
-function savedNumbers(text) {
-  const numbers = [];
-  const lineEnd = (c) => c === '\r' || c === '\n';
-  let pos = 0;
-  while (true) {
-    while (pos < text.length && (text[pos] === ' ' || lineEnd(text[pos]))) ++pos;
-    if (pos >= text.length) return numbers;
-    const start = pos;
-    while (pos < text.length && text[pos] !== ',' && text[pos] !== ' ' && !lineEnd(text[pos])) ++pos;
-    const field = text.slice(start, pos);
-    while (text[pos] === ' ' || text[pos] === '\t') ++pos;
-    if (text[pos] === ',') {
-      ++pos;
-    } else if (lineEnd(text[pos])) {
-      // A CR with the LFs after it, or an LF with any CRs and LFs after it.
-      const first = text[pos++];
-      while (text[pos] === '\n' || (first === '\n' && text[pos] === '\r')) ++pos;
-    }
-    numbers.push(Number.parseInt(/^[+-]?\d+/.exec(field)?.[0] ?? '0', 10));
-  }
-}
-
-// Whether the game at this turn start is the saved game just read: the object
-// locations and the sixteen values after the snapshot's format and object count.
-function restoredFrom(snapshot, numbers) {
-  const values = snapshot.split(' ').map(Number);
-  const count = values[1] + 16;
-  return numbers.length >= count && values.slice(2, 2 + count).every((v, i) => v === numbers[i]);
-}
-
 // The console's marks in the game's text: a line laid out by columns, a cleared screen.
 const LAID_OUT = '\v';
 const CLEAR = '\f';
@@ -194,6 +161,9 @@ export class Host {
     this.taken = null;
     this.upload = new Uint8Array();
     this.verdict = null;
+    // SALVA or RIPRENDI succeeded since the last turn start: its status line is due.
+    this.saved = false;
+    this.restored = false;
     // Until the game first waits, neither the field nor the button.
     elements.field.hidden = true;
     elements.proceed.hidden = true;
@@ -363,7 +333,6 @@ export class Host {
     if (text === null) return -1;
     this.taken = storageToBytes(text);
     if (!this.taken) return -3;
-    this.restoring = savedNumbers(text);
     return this.taken.length;
   }
 
@@ -379,13 +348,18 @@ export class Host {
     return 0;
   }
 
+  // RIPRENDI took the saved game: the next turn start says so.
+  gameRestored() {
+    this.restored = true;
+  }
+
   // --- The game in progress ------------------------------------------------------
   turnStarted(snapshot) {
     // SALVA and RIPRENDI print nothing when they succeed: the page's status says so.
     if (this.saved) this.say('Partita salvata in questo browser.');
-    if (this.restoring && restoredFrom(snapshot, this.restoring)) this.say('Partita ripresa.');
+    if (this.restored) this.say('Partita ripresa.');
     this.saved = false;
-    this.restoring = null;
+    this.restored = false;
     try {
       if (snapshot === '') {
         window.localStorage.removeItem(IN_PROGRESS_KEY);

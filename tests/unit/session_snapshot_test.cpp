@@ -26,10 +26,13 @@ class KeepingConsole : public PlainConsole {
   }
   bool keeps_snapshots() const override { return true; }
   void snapshot_refused(std::string_view reason) override { refusals.emplace_back(reason); }
+  // Where on the screen each RIPRENDI that took the file stood.
+  void game_restored() override { restorations.push_back(out_.text.size()); }
 
   std::vector<std::string> snapshots;
   std::vector<std::size_t> offsets;
   std::vector<std::string> refusals;
+  std::vector<std::size_t> restorations;
 
  private:
   StringOutput& out_;
@@ -40,6 +43,7 @@ struct Played {
   std::vector<std::string> snapshots;
   std::vector<std::size_t> offsets;
   std::vector<std::string> refusals;
+  std::vector<std::size_t> restorations;
   int status = 0;
 };
 
@@ -54,6 +58,7 @@ Played play_keys(const std::string& keys, std::string_view snapshot = {}) {
   run.snapshots = console.snapshots;
   run.offsets = console.offsets;
   run.refusals = console.refusals;
+  run.restorations = console.restorations;
   return run;
 }
 
@@ -175,6 +180,16 @@ TEST(SessionSnapshot, AnEndingLeavesNoGameToContinue) {
     ASSERT_FALSE(left.snapshots.empty());
     EXPECT_EQ(left.snapshots.back() == "", ending.find("BACIA") != std::string::npos) << ending;
   }
+}
+
+// The page says "Partita ripresa." on the game's word alone: the console hears of
+// every RIPRENDI that takes the file, and of no other.
+TEST(SessionSnapshot, TheConsoleHearsOfEveryRestoreThatTakesTheFile) {
+  const Played run = play_keys(kIntroduction + "RIPRENDI\nSALVA\nS\nRIPRENDI\n");
+  ASSERT_EQ(run.restorations.size(), 1u) << run.screen;
+  EXPECT_NE(run.screen.find("Non posso riprendere la partita:"), std::string::npos);
+  EXPECT_LT(run.screen.find("Non posso riprendere la partita:"), run.restorations[0]);
+  EXPECT_GT(run.restorations[0], run.screen.rfind("RIPRENDI"));
 }
 
 }  // namespace
