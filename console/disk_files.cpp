@@ -40,6 +40,7 @@ class Descriptor {
   int fd_;
 };
 
+// The causes worded on their own, here or in system_error_text.
 constexpr int kNamedErrors[] = {ENOENT, EACCES, EPERM, EROFS,        ENOSPC, EDQUOT, EISDIR,
                                 ELOOP,  EIO,    EFBIG, ENAMETOOLONG, EMFILE, ENFILE};
 
@@ -196,10 +197,6 @@ std::string DiskFiles::reason_for(int error, Doing doing, const std::string& nam
     default:
       return system_error_text(error);
   }
-}
-
-std::span<const int> DiskFiles::named_errors() {
-  return kNamedErrors;
 }
 
 std::vector<std::string> DiskFiles::every_reason(const std::string& name) {

@@ -1,7 +1,6 @@
 // Files in the current folder, saved whole through a temporary file and a rename.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,6 @@ class DiskFiles : public FileStore {
   // Why an operation on the file `name` failed with `error` (an errno value), as
   // a phrase that completes "Non posso riprendere/salvare la partita: ".
   static std::string reason_for(int error, Doing doing, const std::string& name);
-  // The errno values that reason_for names; any other is "errore di sistema n. N".
-  static std::span<const int> named_errors();
   // Every reason that load and save can give for `name`, for checking their width.
   static std::vector<std::string> every_reason(const std::string& name);
 

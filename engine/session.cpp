@@ -11,18 +11,17 @@ namespace cunicolaria {
 namespace {
 
 constexpr long kSnapshotFormat = 1;
-// The largest magnitude a count may reach: a restored clock runs on below zero.
-constexpr long kLargest = 999'999'999;
+constexpr std::size_t kUnsavedValues = 7;
 
 // The values a snapshot holds after the sixteen saved ones, in their order.
-std::array<int*, 7> unsaved_values(State& s, Command& c) {
+std::array<int*, kUnsavedValues> unsaved_values(State& s, Command& c) {
   return {&s.shown_room,      &s.outdoors, &s.card_shown,  &s.smile_toggle,
           &s.directions_only, &s.score,    &c.object_index};
 }
 
 // Whole numbers separated by single blanks, nothing else.
 bool read_numbers(std::string_view text, std::vector<long>& numbers) {
-  constexpr std::size_t kMostNumbers = 2 + kMaxObjects + kSavedScalars + 7;
+  constexpr std::size_t kMostNumbers = 2 + kMaxObjects + kSavedScalars + kUnsavedValues;
   const char* pos = text.data();
   const char* end = pos + text.size();
   while (pos < end) {
@@ -64,7 +63,8 @@ std::string resume_snapshot(Game& game, std::string_view snapshot) {
   if (numbers[0] != kSnapshotFormat || numbers[1] != object_count) {
     return "viene da un'altra versione del gioco";
   }
-  const std::size_t wanted = 2 + static_cast<std::size_t>(object_count) + kSavedScalars + 7;
+  const std::size_t wanted =
+      2 + static_cast<std::size_t>(object_count) + kSavedScalars + kUnsavedValues;
   if (numbers.size() != wanted) return "i dati sono incompleti";
 
   State state;
@@ -77,11 +77,13 @@ std::string resume_snapshot(Game& game, std::string_view snapshot) {
     state.location[static_cast<std::size_t>(k)] = static_cast<int>(where);
   }
   for (int* value : saved_scalars(state)) {
-    if (!within(numbers[next], -kLargest, kLargest)) return "i dati non sono validi";
+    if (!within(numbers[next], -kLargestSavedValue, kLargestSavedValue))
+      return "i dati non sono validi";
     *value = static_cast<int>(numbers[next++]);
   }
   for (int* value : unsaved_values(state, command)) {
-    if (!within(numbers[next], -kLargest, kLargest)) return "i dati non sono validi";
+    if (!within(numbers[next], -kLargestSavedValue, kLargestSavedValue))
+      return "i dati non sono validi";
     *value = static_cast<int>(numbers[next++]);
   }
   const bool flags_fit = within(state.outdoors, 0, 1) && within(state.card_shown, 0, 1) &&

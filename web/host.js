@@ -159,8 +159,6 @@ export class Host {
     this.draft = '';
     this.running = true;
     this.taken = null;
-    this.upload = new Uint8Array();
-    this.verdict = null;
     // SALVA or RIPRENDI succeeded since the last turn start: its status line is due.
     this.saved = false;
     this.restored = false;
@@ -378,15 +376,6 @@ export class Host {
 
   resumeBytes() {
     return this.resume;
-  }
-
-  // --- The upload's check ----------------------------------------------------------
-  uploadBytes() {
-    return this.upload;
-  }
-
-  uploadVerdict(reason) {
-    this.verdict = reason;
   }
 
   // --- The end -------------------------------------------------------------------
