@@ -253,21 +253,9 @@ bool window_size(int& columns, int& rows) {
 
 // `text` broken between words into lines of at most `width` characters.
 std::string wrapped(std::string_view text, std::size_t width) {
-  std::string out, line;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(start, end - start);
-    if (!line.empty() && utf8::length(line) + 1 + utf8::length(word) > width) {
-      out += line + '\n';
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line.append(word);
-    start = end + 1;
-  }
-  return out + line + '\n';
+  std::string out;
+  for (const std::string& line : utf8::wrapped(text, width)) out += line + '\n';
+  return out;
 }
 
 // --- What both kinds of terminal share ---------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cunicolaria::utf8 {
 
@@ -30,5 +31,9 @@ std::string displayable(std::string_view text);
 // The game's upper-casing: a-z, and of the accented letters only ä ö ü é ñ å ç.
 char32_t to_upper(char32_t c);
 std::string to_upper(std::string_view text);
+
+// `text` broken between words into lines of at most `width` characters; a word
+// longer than that stands on a line of its own.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width);
 
 }  // namespace cunicolaria::utf8

@@ -25,22 +25,15 @@ constexpr std::size_t kMessageWidth = Screen::kWidth - 1;
 // when it fits; otherwise the reason goes whole on the next line, and only a reason
 // too long even for that is broken, at its blanks.
 void say_failure(Game& g, std::string_view opening, std::string_view reason) {
-  std::string line = std::string(opening) + " " + std::string(reason) + ".";
-  if (utf8::length(line) > kMessageWidth) {
-    g.say(opening);
-    line = std::string(reason) + ".";
+  const std::string line = std::string(opening) + " " + std::string(reason) + ".";
+  if (utf8::length(line) <= kMessageWidth) {
+    g.say(line);
+    return;
   }
-  while (utf8::length(line) > kMessageWidth) {
-    std::size_t cut = std::string::npos;
-    for (std::size_t i = line.find(' '); i != std::string::npos; i = line.find(' ', i + 1)) {
-      if (utf8::length(std::string_view(line).substr(0, i)) > kMessageWidth) break;
-      cut = i;
-    }
-    if (cut == std::string::npos) break;  // one word longer than a line: the screen wraps it
-    g.say(std::string_view(line).substr(0, cut));
-    line.erase(0, cut + 1);
+  g.say(opening);
+  for (const std::string& part : utf8::wrapped(std::string(reason) + ".", kMessageWidth)) {
+    g.say(part);
   }
-  g.say(line);
 }
 
 std::string file_text(State& s, int object_count) {
