@@ -23,6 +23,7 @@ export const NATIVE_GAME = process.env.CUNICOLARIA_GAME ?? path.join(repo, 'buil
 export const PROMPT = 'Cosa devo fare ? ';
 export const TITLE = 'CUNICOLARIA vers. 2.0';
 export const START_ROOM = 'Sei su un bello spiazzo con delle panchine.';
+export const FOUNTAIN = 'Sei sul viale, davanti a una fontana ornamentale.';
 
 // One server and one browser for a whole test file; a fresh context (and so a
 // fresh localStorage) for each test.

@@ -7,6 +7,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
+  FOUNTAIN,
   PROMPT,
   START_ROOM,
   TITLE,
@@ -16,7 +17,6 @@ import {
   playNative,
 } from './harness.mjs';
 
-const FOUNTAIN = 'Sei sul viale, davanti a una fontana ornamentale.';
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 
 let session;

@@ -9,6 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
+  FOUNTAIN,
   NATIVE_INTRODUCTION,
   PROMPT,
   START_ROOM,
@@ -18,7 +19,6 @@ import {
   playNative,
 } from './harness.mjs';
 
-const FOUNTAIN = 'Sei sul viale, davanti a una fontana ornamentale.';
 const TREE = 'Sei appoggiato ad un albero, lungo un viale del parco.';
 const COIN = 'Vedo una moneta da 200 lire del 1979.';
 // South to the tree, east to the fountain, the coin left there.
