@@ -9,13 +9,9 @@
 
 #include "console/browser_reasons.h"
 #include "console/disk_files.h"
-#include "console/plain_console.h"
-#include "console/screen.h"
 #include "console/utf8.h"
-#include "data/builtin_data.h"
 #include "engine/game.h"
-#include "story/story.h"
-#include "tests/support/memory_files.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
 namespace {
@@ -30,13 +26,8 @@ std::vector<std::string> store_reasons() {
   return reasons;
 }
 
-struct MessageGame {
-  MessageGame() {
-    game.load_tables();
-    game.state.room = 11;
-    out.text.clear();
-  }
-  // What one routine prints, line by line.
+// What one routine prints, line by line, in a game just begun.
+struct MessageGame : testing::GameHarness {
   std::vector<std::string> lines(int routine) {
     out.text.clear();
     game.dispatch(routine);
@@ -49,13 +40,6 @@ struct MessageGame {
     EXPECT_EQ(start, out.text.size()) << "the last line is not ended";
     return result;
   }
-
-  StringInput in{""};
-  StringOutput out;
-  MemoryFiles files;
-  PlainConsole console{in, out, files};
-  Screen screen{console};
-  Game game{screen, story_bindings(), builtin_data()};
 };
 
 // The lines are within the width, and read together they are the whole message.
