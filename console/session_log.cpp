@@ -32,21 +32,6 @@ std::unique_ptr<LogFile> LogFile::open(const std::string& path, std::string& rea
   return std::unique_ptr<LogFile>(new LogFile(file));
 }
 
-bool LogFile::note_failure() {
-  error_ = errno != 0 ? errno : EIO;
-  return false;
-}
-
-bool LogFile::write(std::string_view bytes) {
-  errno = 0;
-  return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size() || note_failure();
-}
-
-bool LogFile::flush() {
-  errno = 0;
-  return std::fflush(file_.get()) == 0 || note_failure();
-}
-
 std::optional<std::string> SessionLog::read_line(std::size_t max_chars) {
   auto line = inner_.read_line(max_chars);
   if (line) record(*line + "\n");

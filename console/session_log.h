@@ -14,24 +14,18 @@ namespace cunicolaria {
 
 // The log file the player named, created or emptied; every flush reaches the
 // system, so what was written survives a crash or a closed terminal.
-class LogFile : public PlainConsole::Output {
+class LogFile : public StdioOutput {
  public:
   // Empty, with `reason` set, when the file cannot be opened for writing.
   static std::unique_ptr<LogFile> open(const std::string& path, std::string& reason);
-
-  bool write(std::string_view bytes) override;
-  bool flush() override;
-  int error() const override { return error_; }
 
  private:
   struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
-  explicit LogFile(std::FILE* file) : file_(file) {}
-  bool note_failure();  // keeps errno, returns false
+  explicit LogFile(std::FILE* file) : StdioOutput(file), file_(file) {}
 
   std::unique_ptr<std::FILE, Closer> file_;
-  int error_ = 0;
 };
 
 // Why a stream of ours (the log, the screen sent to a file) could not be opened or
