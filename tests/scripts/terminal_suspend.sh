@@ -9,6 +9,15 @@
 # game must find that out and take the terminal again.
 source "$(dirname "$0")/terminal_lib.bash"
 
+# The pane's keyboard is raw (no echo, no line discipline) `$1`.
+expect_raw() {
+  local modes
+  modes=$(stty -F "$(pane_tty)" -a)
+  for mode in -echo -icanon; do
+    tr ' ' '\n' <<< "$modes" | grep -qx -- "$mode" || fail "not raw $1: no $mode"
+  done
+}
+
 cat > run.sh <<RUN
 set -m
 stty -g > before
@@ -38,10 +47,7 @@ done
 touch go
 expect_screen_has "back to the game" "fg"
 expect_last_line "Cosa devo fare ? pre" "the line drawn again after fg"
-tty_modes=$(stty -F "$(pane_tty)" -a)
-for mode in -echo -icanon; do
-  tr ' ' '\n' <<< "$tty_modes" | grep -qx -- "$mode" || fail "not raw after fg: no $mode"
-done
+expect_raw "after fg"
 type_text "ndi"
 expect_last_line "Cosa devo fare ? prendi" "typing after fg"
 keys Escape
@@ -67,10 +73,7 @@ expect_last_line 'shell$' "the shell after kill -STOP"
 type_text "fg"
 keys Enter
 expect_last_line "Cosa devo fare ? pre" "the line drawn again after kill -STOP and fg"
-tty_modes=$(stty -F "$(pane_tty)" -a)
-for mode in -echo -icanon; do
-  tr ' ' '\n' <<< "$tty_modes" | grep -qx -- "$mode" || fail "not raw after kill -STOP and fg: no $mode"
-done
+expect_raw "after kill -STOP and fg"
 type_text "ndi"
 expect_last_line "Cosa devo fare ? prendi" "typing after kill -STOP and fg"
 keys Enter
@@ -93,10 +96,7 @@ eventually stopped || fail "bg: the game runs on in the background ($(ps -o stat
 type_text "fg"
 keys Enter
 expect_last_line "Cosa devo fare ? pre" "the line drawn again after bg and fg"
-tty_modes=$(stty -F "$(pane_tty)" -a)
-for mode in -echo -icanon; do
-  tr ' ' '\n' <<< "$tty_modes" | grep -qx -- "$mode" || fail "not raw after bg and fg: no $mode"
-done
+expect_raw "after bg and fg"
 keys Escape C-d
 expect_last_line 'shell$' "the shell after the game"
 
