@@ -85,7 +85,10 @@ expect_last_line "Cosa devo fare ? prendi" "Up after kill -STOP and fg"
 # as a read from there would, since fg of a job still running sends it no SIGCONT
 # and it would never learn that the keyboard is its own again.
 keys Escape
+expect_last_line "Cosa devo fare ?" "Esc before the second kill -STOP"
 type_text "pre"
+# The game must have read the keys before it stops, or the shell gets them.
+expect_last_line "Cosa devo fare ? pre" "before the second kill -STOP"
 kill -STOP "$(cat game.pid)"
 expect_last_line 'shell$' "the shell after a second kill -STOP"
 type_text "bg"
