@@ -240,15 +240,11 @@ bool takes_no_escapes() {
   return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
 }
 
-// The window's columns and rows; false when the terminal does not say.
-bool window_size(int& columns, int& rows) {
+// The window's size as the terminal tells it; all zeros when it does not say.
+winsize window() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-    return false;
-  }
-  columns = size.ws_col;
-  rows = size.ws_row;
-  return true;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return winsize{};
+  return size;
 }
 
 // `text` broken between words into lines of at most `width` characters.
@@ -341,8 +337,10 @@ void TerminalBase::pause(int units) {
 }
 
 void TerminalBase::warn_if_small() {
-  int columns = 0, rows = 0;
-  if (!window_size(columns, rows) || (columns >= kGameColumns && rows >= kGameRows)) return;
+  const winsize size = window();
+  const int columns = size.ws_col;
+  const int rows = size.ws_row;
+  if (columns == 0 || rows == 0 || (columns >= kGameColumns && rows >= kGameRows)) return;
   const std::string warning = "La finestra è di " + std::to_string(columns) + " × " +
                               std::to_string(rows) + ": il gioco è fatto per " +
                               std::to_string(kGameColumns) + " × " + std::to_string(kGameRows) +
@@ -506,6 +504,7 @@ class RawTerminal : public TerminalBase, private KeyBytes, private EditorScreen 
   int row_start_column(int width) const;
   void redraw_after_stop();
   void fit_to_window();
+  void draw_row_again(int rows_up);
 
   // What stands on the screen row since the last line end, to draw it again
   // after a stop and to know where a typed line begins.
@@ -601,9 +600,8 @@ std::optional<std::string> RawTerminal::poll_key() {
 // --- The line editor --------------------------------------------------------------
 
 int RawTerminal::terminal_width() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 2) return size.ws_col;
-  return 80;
+  const int columns = window().ws_col;
+  return columns >= 2 ? columns : kGameColumns;
 }
 
 // The column where the text written since the last line end leaves the cursor.
@@ -632,10 +630,7 @@ int RawTerminal::row_start_column(int width) const {
 // After `fg`: the shell has written on the screen, so the row and the line being
 // typed are drawn again on a clean row.
 void RawTerminal::redraw_after_stop() {
-  const int width = terminal_width();
-  emit("\r\x1b[J");
-  emit(row_text_);
-  editor_.redraw(width, row_start_column(width));
+  draw_row_again(0);
 }
 
 // After a resize the terminal has laid the row and the typed line out again at the
@@ -647,9 +642,15 @@ void RawTerminal::fit_to_window() {
   const int width = terminal_width();
   const int cells = row_start_column(kEndlessRow) + editor_.typed_cells();
   // A row filled to its last cell keeps the cursor on it until the next character.
-  const int rows_up = cells > 0 ? (cells - 1) / width : 0;
-  std::string move = rows_up > 0 ? "\x1b[" + std::to_string(rows_up) + "A" : "";
-  emit(move + "\r\x1b[J");
+  draw_row_again(cells > 0 ? (cells - 1) / width : 0);
+}
+
+// Goes `rows_up` rows up to where the row begins, clears everything below, and
+// draws the row and the typed line at the window's width.
+void RawTerminal::draw_row_again(int rows_up) {
+  const int width = terminal_width();
+  if (rows_up > 0) emit("\x1b[" + std::to_string(rows_up) + "A");
+  emit("\r\x1b[J");
   emit(row_text_);
   editor_.redraw(width, row_start_column(width));
 }
