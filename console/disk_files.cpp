@@ -109,6 +109,12 @@ std::optional<long> writer_of(const std::string& entry, const std::string& name,
   return pid;
 }
 
+// The folder that holds `path`, ending in "/", or empty for the current one.
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 // Where the saved game really lives. SITUAZ.SIT may be a link that the player made
 // to keep the game elsewhere: the save replaces the file it leads to (or makes it,
 // when there is none yet), and the link stays as the player left it.
@@ -125,15 +131,7 @@ std::string save_target(const std::string& name) {
   const ssize_t n = ::readlink(name.c_str(), link.data(), link.size());
   if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return name;
   link.resize(static_cast<std::size_t>(n));
-  const std::size_t slash = name.rfind('/');
-  if (link[0] == '/' || slash == std::string::npos) return link;
-  return name.substr(0, slash + 1) + link;
-}
-
-// The folder that holds `path`, ending in "/", or empty for the current one.
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return link[0] == '/' ? link : folder_of(name) + link;
 }
 
 // Removes what a save cut short (a kill -9, a power cut) left behind in `folder`:
