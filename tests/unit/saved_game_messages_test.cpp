@@ -109,7 +109,7 @@ TEST(SavedGameMessagesTest, AnUploadIsRefusedInRiprendisWordsButNamedByThePage) 
       {"", "il file è vuoto"},
       {" \r\n", "il file non contiene nessun numero"},
       {two_numbers, "il file ha solo 2 numeri, ne servono 59"},
-      {saved_file(59, std::string(300, '9')), "il valore n. 59 è troppo lungo"},
+      {saved_file(59, std::string(300, '9')), "il 59º numero ha troppe cifre"},
       {saved_file(44, "0"), "la stanza 0 non esiste"},
       {whole, ""},
   };
