@@ -1,11 +1,8 @@
-# Turns a data text into a C++ source holding its bytes, at build time.
+# Turns the data text into a C++ source holding its bytes, at build time.
 # Called as: cmake -DINPUT=... -DOUTPUT=... [-DFUNCTION=... -DHEADER=...] -P embed.cmake
-# FUNCTION names the function that returns the bytes and HEADER the header that
-# declares it; they default to the built-in data's.
+# FUNCTION names the accessor declared in HEADER (by default builtin_data).
 if(NOT FUNCTION)
   set(FUNCTION builtin_data)
-endif()
-if(NOT HEADER)
   set(HEADER data/builtin_data.h)
 endif()
 file(READ "${INPUT}" hex HEX)
@@ -14,7 +11,7 @@ math(EXPR size "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
-"// Generated from a data text; do not edit.\n"
+"// Generated from the built-in data text; do not edit.\n"
 "#include \"${HEADER}\"\n\n"
 "namespace cunicolaria {\n\n"
 "namespace {\n"
