@@ -19,7 +19,8 @@ scratch=$(mktemp -d)
 holder=
 cleanup() {
   cd /
-  if [ -n "$holder" ]; then kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; fi
+  # unshare waits for its child with SIGTERM ignored; its death takes the namespace.
+  if [ -n "$holder" ]; then kill -KILL "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -34,7 +35,7 @@ live=SITUAZ.SIT.$host.$gone.Live01
 dead=SITUAZ.SIT.$host.$gone.Dead01
 echo x > "$dead"
 
-unshare --pid --fork --kill-child flock "$live" sh -c 'echo locked > ready; exec sleep 60' &
+unshare --pid --fork --kill-child flock "$live" sh -c 'echo locked > ready; exec sleep 60' > /dev/null 2>&1 &
 holder=$!
 for _ in $(seq 100); do [ -e ready ] && break; sleep 0.05; done
 [ -e ready ] || { echo "FAIL: the game in the other namespace never took its lock"; exit 1; }
