@@ -27,7 +27,7 @@ trap cleanup EXIT
 cd "$scratch"
 
 # The host as the game writes it into the name: letters, digits, '-' and '.' kept.
-host=$(hostname | tr -c 'A-Za-z0-9.\n-' '_' | cut -c1-64)
+host=$(uname -n | tr -c 'A-Za-z0-9.\n-' '_' | cut -c1-64)
 sh -c 'exit 0' &
 gone=$!
 wait "$gone"
