@@ -39,7 +39,9 @@ void print_help() {
       "  --version   mostra la versione e la licenza ed esce\n"
       "\n"
       "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
-      "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n",
+      "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
+      "Se non sai che cosa provare, SUGGERIMENTO ti dà un suggerimento, ogni volta\n"
+      "un po' più chiaro: solo la terza volta rivela la soluzione.\n",
       CUNICOLARIA_VERSION);
 }
 
