@@ -10,6 +10,7 @@
 
 #include "engine/history.h"
 #include "engine/keeper.h"
+#include "engine/map_knowledge.h"
 #include "engine/routines.h"
 
 namespace cunicolaria {
@@ -38,8 +39,6 @@ class EditionWords {
   std::size_t longest_ = 0;
 };
 
-// What MAPPA knows of the places (filled by the map).
-struct MapKnowledge {};
 // How far the hints have gone (filled by SUGGERIMENTO).
 struct HintProgress {};
 
@@ -66,8 +65,8 @@ class Edition {
   HistoryKeeper& keeper;
   History history;
   EditionWords words;
-  MapKnowledge map;
-  HintProgress hints;
+  MapKnowledge map;    // what MAPPA shows: the rooms visited and the exits taken
+  HintProgress hints;  // what SUGGERIMENTO has told
 
  private:
   bool failure_begun_ = false;

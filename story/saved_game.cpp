@@ -140,7 +140,7 @@ std::string check_saved_game(std::string_view text, const Tables& tables,
   // must restore. Only a room or a location that leads nowhere is refused below.
   while (values.size() < wanted && !reader.at_end()) {
     const std::optional<long> value = field_value(reader.field());
-    if (!value) return "il valore n. " + std::to_string(values.size() + 1) + " è troppo lungo";
+    if (!value) return "il " + std::to_string(values.size() + 1) + "º numero ha troppe cifre";
     values.push_back(*value);
   }
   const std::string name(Game::save_file_name);

@@ -71,7 +71,7 @@ TEST(SavedGameMessagesTest, EveryRefusalOfABadFileKeepsWithinTheWidth) {
   } cases[] = {
       {"", "SITUAZ.SIT è vuoto"},
       {" \r\n", "SITUAZ.SIT non contiene nessun numero"},
-      {saved_file(59, std::string(300, '9')), "il valore n. 59 è troppo lungo"},
+      {saved_file(59, std::string(300, '9')), "il 59º numero ha troppe cifre"},
       {saved_file(43, "-999999999"), "l'oggetto 43 ha una posizione non valida (-999999999)"},
       {saved_file(44, "-999999999"), "la stanza -999999999 non esiste"},
   };
