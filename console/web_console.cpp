@@ -110,13 +110,10 @@ WebConsole::~WebConsole() {
 
 void WebConsole::write(std::string_view text) {
   pending_.append(text);
-  // A run of blanks by itself is the move to a print zone: the line is a table.
-  if (text.size() >= 2 && text.find_first_not_of(' ') == std::string_view::npos) {
-    pending_ += kLaidOut;
-  }
   if (pending_.size() > 8192) flush();
 }
 
+// A move to a column or a print zone: the row is laid out by columns.
 void WebConsole::move_to_column(int from, int to) {
   if (to > from) pending_.append(static_cast<std::size_t>(to - from), ' ');
   pending_ += kLaidOut;

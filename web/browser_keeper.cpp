@@ -23,12 +23,15 @@ EM_JS(void, js_kept_game_refused, (const char* reason, int length), {
 
 }  // namespace
 
+// The page keeps its text with the game: all of it up to this point first.
 void BrowserKeeper::keep(const History& history, int object_count) {
+  console_.flush();
   const std::string text = history_text(history, object_count);
   js_keep_game(text.data(), static_cast<int>(text.size()));
 }
 
 void BrowserKeeper::forget() {
+  console_.flush();
   js_keep_game("", 0);
 }
 
@@ -37,6 +40,7 @@ void BrowserKeeper::saved_game_restored() {
 }
 
 void BrowserKeeper::refused(std::string_view reason) {
+  console_.flush();
   js_kept_game_refused(reason.data(), static_cast<int>(reason.size()));
 }
 

@@ -5,14 +5,16 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "engine/keeper.h"
 
 namespace cunicolaria {
 
 class BrowserKeeper : public HistoryKeeper {
  public:
-  // `kept`: the history the page offered to continue, empty for a new game.
-  explicit BrowserKeeper(std::string kept) : kept_(std::move(kept)) {}
+  // `console`: the page's, whose text is kept with the game; `kept`: the history
+  // the page offered to continue, empty for a new game.
+  BrowserKeeper(Console& console, std::string kept) : console_(console), kept_(std::move(kept)) {}
 
   std::string kept_history() override { return std::move(kept_); }
   void keep(const History& history, int object_count) override;
@@ -21,6 +23,7 @@ class BrowserKeeper : public HistoryKeeper {
   void refused(std::string_view reason) override;
 
  private:
+  Console& console_;
   std::string kept_;
 };
 

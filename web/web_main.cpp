@@ -79,9 +79,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
 int main() {
   int status = 0;
   {
-    cunicolaria::BrowserKeeper keeper(bytes_from(js_resume_length(), js_take_resume));
     cunicolaria::BrowserStorage files;
     cunicolaria::WebConsole console(files);
+    cunicolaria::BrowserKeeper keeper(console, bytes_from(js_resume_length(), js_take_resume));
     status = cunicolaria::play(console, cunicolaria::story_bindings(), cunicolaria::builtin_data(),
                                keeper);
   }
