@@ -4,6 +4,7 @@
 // every game of the session reaches it as Game::edition.
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -39,9 +40,6 @@ class EditionWords {
   std::size_t longest_ = 0;
 };
 
-// How far the hints have gone (filled by SUGGERIMENTO).
-struct HintProgress {};
-
 class Edition {
  public:
   Edition(HistoryKeeper& keeper, const StoryBindings& story) : keeper(keeper), words(story) {}
@@ -65,8 +63,9 @@ class Edition {
   HistoryKeeper& keeper;
   History history;
   EditionWords words;
-  MapKnowledge map;    // what MAPPA shows: the rooms visited and the exits taken
-  HintProgress hints;  // what SUGGERIMENTO has told
+  MapKnowledge map;  // what MAPPA shows: the rooms visited and the exits taken
+  // What SUGGERIMENTO has told: the story's own record, which the engine only holds.
+  std::any hints;
 
  private:
   bool failure_begun_ = false;
