@@ -27,14 +27,14 @@ void print_help() {
   std::printf(
       "Cunicolaria %s - un'avventura testuale in italiano.\n"
       "\n"
-      "Sei il rappresentante degli studenti: prima del tramonto devi portare al\n"
+      "Sei il rappresentante degli studenti: entro il tramonto devi portare al\n"
       "preside una petizione con dodici firme.\n"
       "\n"
       "Uso: cunicolaria [opzioni]\n"
       "  --plain     modalità semplice: righe lette da stdin, testo su stdout\n"
       "              (si attiva da sola quando stdin o stdout non è un terminale)\n"
-      "  --log FILE  scrive in FILE tutto ciò che digiti: `cunicolaria --plain < FILE`\n"
-      "              riproduce la partita; allegalo quando segnali un errore\n"
+      "  --log FILE  registra in FILE tutto ciò che digiti (allegalo quando segnali\n"
+      "              un errore): «cunicolaria --plain < FILE» riproduce la partita\n"
       "  --help      mostra questo aiuto ed esce\n"
       "  --version   mostra la versione e la licenza ed esce\n"
       "\n"
@@ -43,9 +43,10 @@ void print_help() {
       CUNICOLARIA_VERSION);
 }
 
-// A command line that cannot be followed: what was wrong, then the usage.
+// A command line that cannot be followed: what was wrong, named as every message
+// on standard error is, then the usage.
 int usage_error(const std::string& what) {
-  std::fprintf(stderr, "%s\n%s", what.c_str(), kUsage);
+  std::fprintf(stderr, "cunicolaria: %s\n%s", what.c_str(), kUsage);
   return 2;
 }
 

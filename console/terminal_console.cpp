@@ -420,7 +420,9 @@ void TerminalBase::move_to_column(int from, int to) {
   choose_row_mode();
   if (mode_ == RowMode::laid_out) {
     rows_.move(from, to);
-  } else if (escapes_) {
+  } else if (escapes_ && from == 1) {
+    // From the row's start (the title's centring) the cursor jumps; after text
+    // on the row (a print zone) blanks cover what the row held.
     const std::string move = "\x1b[" + std::to_string(to) + "G";
     cursor_row_ += move;
     emit(move);

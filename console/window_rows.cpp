@@ -159,7 +159,7 @@ std::vector<std::string> WindowRows::verbatim(int start) {
     if (!item.is_move) {
       row += item.text;
       column += cells_of(item.text);
-    } else if (escapes_) {
+    } else if (escapes_ && item.from == 1) {
       row += "\x1b[" + std::to_string(item.to) + "G";
       column = item.to - 1;
     } else {

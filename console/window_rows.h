@@ -15,8 +15,8 @@ namespace cunicolaria {
 
 class WindowRows {
  public:
-  // With `escapes` a column move in a wide window is the terminal's own
-  // ("\x1b[<n>G"); without, it is blanks. A narrow window always gets blanks.
+  // With `escapes` a column move from a row's start in a wide window is the
+  // terminal's own ("\x1b[<n>G"); any other move is blanks.
   explicit WindowRows(bool escapes) : escapes_(escapes) {}
 
   // Text of the current row (no line end), as the screen laid it out.

@@ -42,7 +42,7 @@ void throw_stone(Game& g) {
 [[noreturn]] void throw_at_dean(Game& g) {
   g.game_decided();
   g.say("Con un'agilità sorprendente per la sua età, il preside si tuffa sotto la");
-  g.say("scrivania e schiva il tuo goffo lancio.");
+  g.say("scrivania e schiva il tuo lancio maldestro.");
   g.say("Senti suonare una sirena d'allarme.");
   g.press_space();
   g.say("Irrompono dieci guardie armate di mitra, che ti afferrano e ti trascinano via.");

@@ -122,7 +122,7 @@ void perpetual_student_asked(Game& g) {
   g.say("<Finalmente un'iniziativa seria! Qua la penna, che firmo subito>, esulta.");
   g.say("Il fuoricorso scarabocchia la firma sulla petizione e, andandosene, si volta:");
   g.say("<Se l'appello ce lo danno davvero, mi tocca mettermi a studiare già da");
-  g.say("oggi pomeriggio>, ti spiega strizzando l'occhio.");
+  g.say("oggi pomeriggio>, aggiunge strizzandoti l'occhio.");
   add_bounded(g.state.signatures, 1);
   g.location(kPerpetualStudent) = kNotInPlay;
 }

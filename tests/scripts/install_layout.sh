@@ -36,7 +36,7 @@ installed=$prefix/games/cunicolaria
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$("$installed" --version | head -n 1)" = "cunicolaria $version" ] ||
   fail "installed --version does not say $version"
-"$installed" --version | grep -qF 'Copyright (c) 2026 the Cunicolaria developers' ||
+"$installed" --version | grep -qF 'Copyright (c) 2026 gli sviluppatori di Cunicolaria' ||
   fail "installed --version does not name the copyright"
 "$installed" --version | grep -q 'MIT' || fail "installed --version does not name the licence"
 if command -v readelf >/dev/null; then

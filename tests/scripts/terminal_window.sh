@@ -11,7 +11,7 @@ MORE="- Premi un tasto per continuare -"
 
 # The same session in plain mode: its rows are the game's own 80-column layout,
 # and its words the only ones the screen may show.
-printf '   esamina\naiuto\n n\ne\nguarda orologio\n' > keys
+printf '   esamina\naiuto\n n\ne\nguarda orologio\nz\n ' > keys
 "$GAME" --plain < keys > plain.txt
 { tr ' \f' '\n\n' < plain.txt; tr ' ' '\n' <<< "$MORE"; } | sed '/^$/d' | sort -u > words.txt
 
@@ -115,6 +115,15 @@ done
 expect_screen_has "Il sole tramonta alle sette e mezza..." "the turns at 50 x 20"
 read_on_to "Cosa devo fare ?" "the turns at 50 x 20"
 no_cut_words "the turns at 50 x 20"
+# The emergency table is laid out by print zones: its rows are cut at the edge.
+type_text "z"
+keys Enter
+expect_screen_has " 1986 " "the emergency table at 50 x 20"
+diff <(screen | grep '^ 19[78][0-9] ' | sed 's/ *$//') \
+  <(grep '^ 19[78][0-9] ' plain.txt | cut -c 1-50 | sed 's/ *$//') ||
+  fail "the emergency table at 50 columns is not its rows cut at the edge"
+keys Space
+read_on_to "Cosa devo fare ?" "after the emergency table at 50 x 20"
 
 # Narrower than the title's frame: its rows are cut at the edge, never wrapped.
 # The title's broken lines make it longer than the window: it waits with the

@@ -154,10 +154,10 @@ TEST(FlowSavedGameTest, ARefusedFileLeavesTheGameExactlyAsItWas) {
       {"location 99", 43, "99", "l'oggetto 43 ha una posizione non valida (99)"},
       {"location -98", 1, "-98", "l'oggetto 1 ha una posizione non valida (-98)"},
       {"location -100", 30, "-100", "l'oggetto 30 ha una posizione non valida (-100)"},
-      {"ten digits", 45, "1000000000", "il valore n. 45 è troppo lungo"},
-      {"ten digits below zero", 59, "-1000000000", "il valore n. 59 è troppo lungo"},
-      {"number too long", 3, "12345678901234567890", "il valore n. 3 è troppo lungo"},
-      {"long field", 50, std::string(300, '0'), "il valore n. 50 è troppo lungo"},
+      {"ten digits", 45, "1000000000", "il 45º numero ha troppe cifre"},
+      {"ten digits below zero", 59, "-1000000000", "il 59º numero ha troppe cifre"},
+      {"number too long", 3, "12345678901234567890", "il 3º numero ha troppe cifre"},
+      {"long field", 50, std::string(300, '0'), "il 50º numero ha troppe cifre"},
   };
   for (const RefusedCase& c : cases) {
     std::vector<std::string> v = changed_game();
