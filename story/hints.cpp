@@ -7,6 +7,7 @@
 #include "story/hints.h"
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "console/utf8.h"
 #include "data/hint_data.h"
 #include "engine/game.h"
+#include "story/story.h"
 #include "story/world_numbers.h"
 
 namespace cunicolaria {
@@ -392,6 +394,8 @@ bool gate_passed(const Game& g) {
 
 constexpr Puzzle kPuzzles[] = {
     {"cancello", gate_passed, gate_in_the_way, pass_the_gate},
+    // A card left behind shuts the player out at his next way in: before all else.
+    {"tesserino", card_back, card_left_behind, fetch_card},
     {"firma", [](const Game& g) { return g.state.self_signed == 1; }, always, sign_yourself},
     {"gettone", token_got, token_left, get_token},
     {"telefonata", romolo_called, token_got, call_romolo},
@@ -405,7 +409,6 @@ constexpr Puzzle kPuzzles[] = {
     {"nina", nina_signed, always, ask_nina},
     {"bambina", child_signed, always, console_child},
     {"ragazza", girl_signed, always, kiss_girl},
-    {"tesserino", card_back, card_left_behind, fetch_card},
     // The call made, Romolo is worth a hint at once: the count runs while the
     // player does the rest.
     {"romolo", romolo_signed, romolo_called, meet_romolo},
@@ -489,6 +492,22 @@ bool open_puzzle(const Game& g, const Puzzle& p) {
   return !p.solved(g) && p.worth_hinting(g);
 }
 
+// SUGGERIMENTO, an edition word: the next hint. What has been told is the
+// edition's to hold for the rest of the afternoon, and the keeper's to keep with
+// the game in progress; the game itself is left as it was.
+void suggest(Game& g) {
+  std::any& held = g.edition.hints;
+  if (!held.has_value()) {
+    HintProgress progress;
+    progress.take_text(g.edition.keeper.kept_hints());
+    held = std::move(progress);
+  }
+  HintProgress* progress = std::any_cast<HintProgress>(&held);
+  if (progress == nullptr) return;
+  for (const std::string& line : next_hint(g, *progress)) g.say(line);
+  g.edition.keeper.keep_hints(progress->text());
+}
+
 }  // namespace
 
 std::span<const Puzzle> puzzles() {
@@ -558,6 +577,15 @@ bool HintProgress::take_text(std::string_view text) {
   }
   shown = std::move(levels);
   return true;
+}
+
+void bind_hints(StoryBindings& b) {
+  for (EditionWord& word : b.edition_words) {
+    if (word.word == nullptr) {
+      word = {"SUGGERIMENTO", suggest};
+      return;
+    }
+  }
 }
 
 }  // namespace cunicolaria
