@@ -254,14 +254,14 @@ export class Host {
     this.say = say;
     this.resume = encoder.encode(resume);
     this.screen = new Screen(elements.log);
+    // What a continued game writes before it first waits (see endQuiet), or null.
+    this.quiet = null;
     if (resume !== '') {
       this.screen.write(text);
       this.screen.takeAnnouncement();  // read before: only what comes now is news
+      this.quiet = '';
     }
-    // A game that goes on from a turn start begins as a new one does (the tables'
-    // loading on a cleared screen): the page shows it from that turn start, after
-    // the text kept with it.
-    this.quietUntilTurn = resume !== '';
+    this.gameKept = false;
     this.streamDecoder = new TextDecoder();
     this.typeahead = [];  // keys typed while the game was busy: characters and '\n'
     this.waiting = null;  // { kind: 'line' | 'key', resolve }
@@ -281,7 +281,8 @@ export class Host {
   // --- The screen ------------------------------------------------------------
   write(bytes) {
     const text = this.streamDecoder.decode(bytes, { stream: true });
-    if (!this.quietUntilTurn) this.screen.write(text);
+    if (this.quiet === null) this.screen.write(text);
+    else this.quiet += text;
   }
 
   // The game waits or pauses: a screen reader hears what it wrote since the last
@@ -300,6 +301,8 @@ export class Host {
 
   // --- Reading -----------------------------------------------------------------
   readLine(max) {
+    this.endQuiet();
+    this.keepText();
     const { field } = this.elements;
     field.maxLength = max;
     this.showField();
@@ -320,6 +323,7 @@ export class Host {
   }
 
   readKey() {
+    this.endQuiet();
     if (this.typeahead.length > 0) return this.typeahead.shift().codePointAt(0);
     this.showProceed();
     return this.waitFor('key');
@@ -330,6 +334,7 @@ export class Host {
   }
 
   sleep(milliseconds) {
+    this.endQuiet();
     // A pause is no key wait: the field is there to type ahead into.
     if (!this.elements.proceed.hidden) this.showField();
     this.announce();
@@ -484,37 +489,40 @@ export class Host {
   }
 
   // --- The game in progress ------------------------------------------------------
-  turnStarted(snapshot) {
-    this.quietUntilTurn = false;
+  // The history of the afternoon, whenever it changes; '' once no game is in progress.
+  keepGame(history) {
     // SALVA and RIPRENDI print nothing when they succeed: the page's status says so.
     if (this.saved) this.say('Partita salvata in questo browser.');
     if (this.restored) this.say('Partita ripresa.');
     this.saved = false;
     this.restored = false;
-    if (snapshot === '') {
+    this.gameKept = false;
+    if (history === '') {
       forgetGameInProgress();
       return;
     }
-    // The game first, then its text: a text is never newer than its game.
-    const storage = (() => {
-      try {
-        return window.localStorage;
-      } catch {
-        return null;  // without storage the game goes on; it just cannot outlive the tab
+    try {
+      window.localStorage.setItem(IN_PROGRESS_KEY, history);
+      this.gameKept = true;
+    } catch (error) {
+      // Without storage the game goes on; it just cannot outlive the tab.
+      if (error?.name === 'QuotaExceededError') {
+        this.say('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.');
       }
-    })();
-    if (!storage) return;
-    try {
-      storage.setItem(IN_PROGRESS_KEY, snapshot);
-    } catch {
-      this.say('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.');
-      return;
     }
+  }
+
+  // The page's text, kept with the game in progress whenever the game waits for
+  // a line: every line up to the prompt (which a continued game prints again).
+  keepText() {
+    if (!this.gameKept) return;
+    const { marked } = this.screen;
+    const complete = marked.slice(0, Math.max(marked.lastIndexOf('\n'), marked.lastIndexOf(CLEAR)) + 1);
     try {
-      storage.setItem(TEXT_KEY, boundedText(this.screen.marked));
+      window.localStorage.setItem(TEXT_KEY, boundedText(complete));
     } catch {
       try {
-        storage.removeItem(TEXT_KEY);  // an older text would not match the game
+        window.localStorage.removeItem(TEXT_KEY);  // an older text would not match the game
       } catch {
         // nothing more to do
       }
@@ -522,12 +530,22 @@ export class Host {
     }
   }
 
-  snapshotRefused(reason) {
+  // A continued game begins as a new one does (the tables' loading on a cleared
+  // screen) and shows its turn start again: the page, which shows the text kept
+  // with it, takes from all that only the line the game then waits on (the prompt).
+  endQuiet() {
+    if (this.quiet === null) return;
+    const lines = this.quiet.split(/[\n\f]/);
+    this.quiet = null;
+    this.screen.write(lines.at(-1));
+  }
+
+  keptGameRefused(reason) {
     // A new game starts, on a new text.
-    this.quietUntilTurn = false;
+    this.quiet = null;
     this.elements.log.replaceChildren();
     this.screen = new Screen(this.elements.log);
-    this.turnStarted('');
+    this.keepGame('');
     this.say(`Non riesco a continuare la partita interrotta: ${reason}. Ne comincia una nuova.`);
   }
 
