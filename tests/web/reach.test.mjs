@@ -508,7 +508,12 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   assert.ok(before.text.includes(TITLE) && before.text.includes('Il preside ti accoglie'));
   assert.equal(await watch(), time);
 
-  // A reload goes on the same way.
+  // A reload goes on the same way, also after a move taken back.
+  before = await resumed();
+  await game.reload('Continua la partita');
+  assert.deepEqual(await resumed(), before);
+  await game.command('N');
+  assert.match(await game.command('ANNULLA'), /Torni indietro di una mossa\./);
   before = await resumed();
   await game.reload('Continua la partita');
   assert.deepEqual(await resumed(), before);
