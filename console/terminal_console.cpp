@@ -529,7 +529,13 @@ void RawTerminal::write(std::string_view utf8) {
   emit(utf8);
 }
 
-void RawTerminal::move_to_column(int, int to) {
+void RawTerminal::move_to_column(int from, int to) {
+  // After text on the row (a print zone) the move writes blanks, covering what
+  // the row held; from the row's start (the title's centring) the cursor jumps.
+  if (from > 1) {
+    if (to > from) write(std::string(static_cast<std::size_t>(to - from), ' '));
+    return;
+  }
   const std::string move = "\x1b[" + std::to_string(to) + "G";
   row_text_ += move;
   emit(move);

@@ -121,13 +121,10 @@ WebConsole::~WebConsole() {
 
 void WebConsole::write(std::string_view text) {
   pending_.append(text);
-  // A run of blanks by itself is the move to a print zone: the line is a table.
-  if (text.size() >= 2 && text.find_first_not_of(' ') == std::string_view::npos) {
-    pending_ += kLaidOut;
-  }
   if (pending_.size() > 8192) flush();
 }
 
+// A move to a column or a print zone: the row is laid out by columns.
 void WebConsole::move_to_column(int from, int to) {
   if (to > from) pending_.append(static_cast<std::size_t>(to - from), ' ');
   pending_ += kLaidOut;
@@ -172,7 +169,9 @@ void WebConsole::pause(int units) {
   if (units > 0) js_sleep(units * kPauseUnitMs);
 }
 
+// The page keeps its text with the game: all of it up to this turn start first.
 void WebConsole::turn_started(std::string_view snapshot) {
+  flush();
   js_turn_started(snapshot.data(), static_cast<int>(snapshot.size()));
 }
 
@@ -181,6 +180,7 @@ void WebConsole::game_restored() {
 }
 
 void WebConsole::snapshot_refused(std::string_view reason) {
+  flush();
   js_snapshot_refused(reason.data(), static_cast<int>(reason.size()));
 }
 

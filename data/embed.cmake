@@ -1,5 +1,10 @@
 # Turns the data text into a C++ source holding its bytes, at build time.
-# Called as: cmake -DINPUT=... -DOUTPUT=... -P embed.cmake
+# Called as: cmake -DINPUT=... -DOUTPUT=... [-DFUNCTION=... -DHEADER=...] -P embed.cmake
+# FUNCTION names the accessor declared in HEADER (by default builtin_data).
+if(NOT FUNCTION)
+  set(FUNCTION builtin_data)
+  set(HEADER data/builtin_data.h)
+endif()
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR size "${hex_length} / 2")
@@ -7,12 +12,12 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from the built-in data text; do not edit.\n"
-"#include \"data/builtin_data.h\"\n\n"
+"#include \"${HEADER}\"\n\n"
 "namespace cunicolaria {\n\n"
 "namespace {\n"
 "constexpr unsigned char kBytes[] = {\n${bytes}0};\n"
 "}  // namespace\n\n"
-"std::string_view builtin_data() {\n"
+"std::string_view ${FUNCTION}() {\n"
 "  return {reinterpret_cast<const char*>(kBytes), ${size}};\n"
 "}\n\n"
 "}  // namespace cunicolaria\n")

@@ -11,6 +11,7 @@
 #include "console/disk_files.h"
 #include "console/utf8.h"
 #include "engine/game.h"
+#include "story/story.h"
 #include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
@@ -91,6 +92,37 @@ TEST(SavedGameMessagesTest, EveryRefusalOfABadFileKeepsWithinTheWidth) {
     // One line, even at the longest count.
     EXPECT_EQ(run.lines(6), std::vector<std::string>{opening + "SITUAZ.SIT ha solo " + found +
                                                      ", ne servono 59."});
+  }
+}
+
+// One wording rule for both checks: the browser's upload says "il file" where
+// RIPRENDI says SITUAZ.SIT (the page names the uploaded file by its own name
+// before the reason), and nothing else differs.
+TEST(SavedGameMessagesTest, AnUploadIsRefusedInRiprendisWordsButNamedByThePage) {
+  const std::string opening = "Non posso riprendere la partita: ";
+  const std::string whole = saved_file();
+  const std::string two_numbers = whole.substr(0, whole.find('\n', whole.find('\n') + 1) + 1);
+  struct {
+    std::string file;
+    std::string upload;  // the upload's reason
+  } cases[] = {
+      {"", "il file è vuoto"},
+      {" \r\n", "il file non contiene nessun numero"},
+      {two_numbers, "il file ha solo 2 numeri, ne servono 59"},
+      {saved_file(59, std::string(300, '9')), "il 59º numero ha troppe cifre"},
+      {saved_file(44, "0"), "la stanza 0 non esiste"},
+      {whole, ""},
+  };
+  for (const auto& c : cases) {
+    MessageGame run;
+    const std::string upload = saved_game_problem(c.file, run.game.tables);
+    EXPECT_EQ(upload, c.upload);
+    EXPECT_EQ(upload.find("SITUAZ.SIT"), std::string::npos) << upload;
+    if (upload.empty()) continue;
+    std::string said = upload;
+    if (said.rfind("il file", 0) == 0) said.replace(0, 7, "SITUAZ.SIT");
+    run.files.files["SITUAZ.SIT"] = c.file;
+    expect_message(run.lines(6), opening + said + ".");
   }
 }
 
