@@ -73,8 +73,8 @@ TEST(FlowClockTest, LongActionsThatCrossTheSunsetEndOnTheNextTick) {
   const struct {
     const char* line;
     int room;
-    int disk;     // where the floppy disk is
-    int timer_1;  // at the prompt
+    int disk;          // where the floppy disk is
+    int timer_1;       // at the prompt
     const char* keys;  // for the action's own waits
     const char* score;
   } cases[] = {
@@ -85,12 +85,12 @@ TEST(FlowClockTest, LongActionsThatCrossTheSunsetEndOnTheNextTick) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     t.game.state.room = c.room;
     t.game.location(kDisk) = c.disk;
     t.game.state.timer_1 = c.timer_1;
-    const std::string reply = t.play(std::string(c.line) + "\n" + c.keys,
-                                     [&] { t.game.read_and_run_command(); });
+    const std::string reply =
+        t.play(std::string(c.line) + "\n" + c.keys, [&] { t.game.read_and_run_command(); });
     EXPECT_FALSE(t.ended);
     EXPECT_EQ(t.game.state.timer_1, 1);
     EXPECT_EQ(t.game.state.signatures, 1);

@@ -68,7 +68,8 @@ TEST(FlowRestartTest, ARestartForgetsTheCardShownAndTheGirlsSmile) {
 
   // Past the title, up the hill to ask the girl once, down and out to the officer.
   const std::string to_the_gate = "   A\nCHIEDI FIRMA\nB\nS\nO\nS\n";
-  const std::string smile = "Cosa devo fare ? CHIEDI FIRMA\n\nLa ragazzina si limita a sorridere.\n";
+  const std::string smile =
+      "Cosa devo fare ? CHIEDI FIRMA\n\nLa ragazzina si limita a sorridere.\n";
   const std::string stopped =
       "Cosa devo fare ? N\n\nIl poliziotto ti ferma con un gesto solenne. Non puoi passare!\n";
   for (const auto& c : cases) {

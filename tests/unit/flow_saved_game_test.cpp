@@ -152,7 +152,7 @@ TEST(FlowSavedGameTest, TheReaderTakesEachFieldAsTheRulesSay) {
     std::vector<std::string> v = changed_game();
     v.erase(v.begin() + 49, v.begin() + 52);
     v.insert(v.begin() + 49, c.fields);
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     t.files.files[kFile] = c.before + joined(v, ",");
     EXPECT_EQ(t.run(6), "");
     const State& s = t.game.state;
