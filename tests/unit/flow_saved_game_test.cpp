@@ -221,7 +221,7 @@ TEST(FlowSavedGameTest, AMissingShortOrUnreadableFileIsRefusedToo) {
   } const cases[] = {
       // A missing or unreadable file: the store's own reason, alone.
       {"no file", std::nullopt, false, "il file non esiste"},
-      {"unreadable", "", true, "permesso negato"},
+      {"unreadable", "", true, "non ho il permesso di leggere SITUAZ.SIT"},
       {"empty", "", false, "SITUAZ.SIT è vuoto"},
       {"58 numbers", joined(v, " \r\n") + " \r\n", false,
        "SITUAZ.SIT ha solo 58 numeri, ne servono 59"},
