@@ -10,13 +10,19 @@
 #include <vector>
 
 #include "console/utf8.h"
-#include "flow_test_game.h"
+#include "game_harness.h"
 #include "story/world_numbers.h"
 
 namespace cunicolaria {
 namespace {
 
-using flow_test::TestGame;
+using testing::AtFirstPrompt;
+using testing::GameHarness;
+
+// A new game at its first prompt.
+struct TestGame : GameHarness {
+  TestGame() : GameHarness(AtFirstPrompt{}) {}
+};
 
 // Spaces after every command, for the pauses that some of them wait in; the ones
 // left over are the blanks before the next line, which the game skips.
