@@ -12,6 +12,7 @@ import {
   storageKey,
   storageToBytes,
 } from './host.js';
+import { watchVersions } from './versions.js';
 
 // The game's WebAssembly, fetched and compiled once: every instance the page makes
 // (each new game, the upload check) runs these same bytes, so a new version of
@@ -336,9 +337,6 @@ if (readStorage(IN_PROGRESS_KEY)) {
   start();
 }
 
-// Offline, and quick on the next visit: the service worker keeps the site's files.
-if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
-}
+// Offline, and quick on the next visit: the service worker keeps the site's files,
+// and a new version of them waits for this page (web/versions.js).
+watchVersions(say);
