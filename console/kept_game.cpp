@@ -36,13 +36,16 @@ std::string shown(const std::string& folder) {
   return folder;
 }
 
-// Makes every missing folder on the way to `folder`, each for the player alone.
-void make_folders(const std::string& folder) {
+// Makes every missing folder on the way to `folder`, each for the player alone;
+// returns why the last one that could not be made was not, 0 when none failed.
+int make_folders(const std::string& folder) {
+  int error = 0;
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
-    ::mkdir(part.c_str(), 0700);
+    error = ::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
     if (slash == std::string::npos) break;
   }
+  return error;
 }
 
 // Renames `from` to `to` unless `to` exists already.
@@ -88,11 +91,12 @@ KeptGameFile::KeptGameFile(std::string folder) : folder_(std::move(folder)) {
     notice_ = "La partita non sarà conservata: non trovo la tua cartella personale.";
     return;
   }
-  make_folders(folder_);
+  const int unmade = make_folders(folder_);
   Descriptor lock(
       ::open(path_of(kLockName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (lock.get() < 0) {
-    notice_ = folder_notice(folder_, errno);
+    // A folder missing on the way says more by why it could not be made.
+    notice_ = folder_notice(folder_, errno == ENOENT && unmade != 0 ? unmade : errno);
     return;
   }
   if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {

@@ -40,6 +40,8 @@ class KeptGameFile {
   bool set_aside();
   // Whether a kept game is there to be offered next time.
   bool holds_a_game() const;
+  // Nothing more is kept by this game, and the folder is left to the next one.
+  void stop_keeping() { lock_ = Descriptor(); }
 
   // The kept file's name, and the first name a file set aside takes.
   static constexpr const char* kFileName = "partita";
