@@ -257,6 +257,25 @@ if [[ $as_player != none ]]; then
   BEFORE_GAME="env XDG_STATE_HOME=$locked $as_player" check_unwritable \
     "a folder without write permission" "$locked/cunicolaria" \
     "non ho il permesso di scrivere nella cartella"
+  # A folder that stops taking the game during the afternoon: said once, the
+  # game plays on, and the last turn start it took stays whole.
+  midway=$(mktemp -d)
+  chmod 755 "$midway"
+  [[ $(id -u) == 0 ]] && chown 65534:65534 "$midway"
+  BEFORE_GAME="env XDG_STATE_HOME=$midway $as_player" start_game
+  reach_prompt
+  taken=$(cat "$midway/cunicolaria/partita")
+  chmod 555 "$midway/cunicolaria"
+  command e "$ATRIUM"
+  expect_joined "Non riesco a conservare la partita in corso: non ho il permesso di scrivere nella cartella." \
+    "a folder that stops taking the game"
+  command "guarda orologio" "Sono le "
+  [[ $(screen | grep -c "Non riesco a conservare") -eq 1 ]] || fail "the failure was said again"
+  keys C-d
+  expect_ended 0 "a folder that stops taking the game"
+  [[ $(cat "$midway/cunicolaria/partita") == "$taken" ]] || fail "the last game kept was lost"
+  chmod 755 "$midway/cunicolaria"
+  rm -rf "$midway"
 else
   echo "the folder without write permission is not checked: another user cannot run $GAME"
 fi
