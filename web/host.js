@@ -561,6 +561,7 @@ export class Host {
   release() {
     this.running = false;
     this.keeping = false;
+    this.gameKept = false;
     this.waiting = null;
     this.typeahead = [];
     this.elements.field.hidden = true;

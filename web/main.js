@@ -337,7 +337,7 @@ playInOneTab({
   panel: $('elsewhere'),
   play: (takeOver) => {
     if (takeOver) {
-      start(readStorage(IN_PROGRESS_KEY) ?? '');
+      start(readStorage(IN_PROGRESS_KEY) ?? '', readStorage(TEXT_KEY) ?? '');
     } else if (readStorage(IN_PROGRESS_KEY)) {
       offer.hidden = false;
       $('resume').focus();
