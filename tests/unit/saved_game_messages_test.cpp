@@ -88,10 +88,11 @@ TEST(SavedGameMessagesTest, EveryRefusalOfABadFileKeepsWithinTheWidth) {
     end = whole.find('\n', end) + 1;
     MessageGame run;
     run.files.files["SITUAZ.SIT"] = whole.substr(0, end);
-    const std::string found = count == 1 ? "1 numero" : std::to_string(count) + " numeri";
+    std::string line = opening + "SITUAZ.SIT ha solo ";
+    line += count == 1 ? "1 numero" : std::to_string(count) + " numeri";
+    line += ", ne servono 59.";
     // One line, even at the longest count.
-    EXPECT_EQ(run.lines(6), std::vector<std::string>{opening + "SITUAZ.SIT ha solo " + found +
-                                                     ", ne servono 59."});
+    EXPECT_EQ(run.lines(6), std::vector<std::string>{line});
   }
 }
 

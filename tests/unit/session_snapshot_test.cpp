@@ -147,7 +147,7 @@ TEST(SessionSnapshot, AnUnfitSnapshotIsRefusedAndANewGameStarts) {
       {"an object index outside the table", good.substr(0, good.rfind(' ')) + " 44"},
       {"a flag of 2",
        [&] {
-         std::string s = good;
+         const std::string& s = good;
          // smile_toggle is the fourth value from the end
          std::size_t pos = s.size();
          for (int i = 0; i < 4; ++i) pos = s.rfind(' ', pos - 1);
