@@ -53,17 +53,6 @@ EM_JS(int, js_storage_save, (const char* name, int name_length, const char* byte
                                     HEAPU8.slice(bytes, bytes + length));
 });
 
-EM_JS(void, js_turn_started, (const char* snapshot, int length), {
-  Module["host"].turnStarted(UTF8ToString(snapshot, length));
-});
-
-EM_JS(void, js_game_restored, (), {
-  Module["host"].gameRestored();
-});
-
-EM_JS(void, js_snapshot_refused, (const char* reason, int length), {
-  Module["host"].snapshotRefused(UTF8ToString(reason, length));
-});
 // clang-format on
 
 // One pause unit, as on the terminal edition.
@@ -167,21 +156,6 @@ std::optional<std::string> WebConsole::poll_key() {
 void WebConsole::pause(int units) {
   flush();
   if (units > 0) js_sleep(units * kPauseUnitMs);
-}
-
-// The page keeps its text with the game: all of it up to this turn start first.
-void WebConsole::turn_started(std::string_view snapshot) {
-  flush();
-  js_turn_started(snapshot.data(), static_cast<int>(snapshot.size()));
-}
-
-void WebConsole::game_restored() {
-  js_game_restored();
-}
-
-void WebConsole::snapshot_refused(std::string_view reason) {
-  flush();
-  js_snapshot_refused(reason.data(), static_cast<int>(reason.size()));
 }
 
 }  // namespace cunicolaria

@@ -202,7 +202,7 @@ void restore_game(Game& g) {
   }
   std::size_t next = static_cast<std::size_t>(object_count);
   for (int* scalar : saved_scalars(g.state)) *scalar = static_cast<int>(values[next++]);
-  g.screen.console().game_restored();
+  g.edition.keeper.saved_game_restored();
 }
 
 }  // namespace

@@ -88,11 +88,10 @@ TEST(SavedGameMessagesTest, EveryRefusalOfABadFileKeepsWithinTheWidth) {
     end = whole.find('\n', end) + 1;
     MessageGame run;
     run.files.files["SITUAZ.SIT"] = whole.substr(0, end);
-    std::string line = opening + "SITUAZ.SIT ha solo ";
-    line += count == 1 ? "1 numero" : std::to_string(count) + " numeri";
-    line += ", ne servono 59.";
+    const std::string found = count == 1 ? "1 numero" : std::to_string(count) + " numeri";
     // One line, even at the longest count.
-    EXPECT_EQ(run.lines(6), std::vector<std::string>{line});
+    EXPECT_EQ(run.lines(6), std::vector<std::string>{opening + "SITUAZ.SIT ha solo " + found +
+                                                     ", ne servono 59."});
   }
 }
 
@@ -128,18 +127,23 @@ TEST(SavedGameMessagesTest, AnUploadIsRefusedInRiprendisWordsButNamedByThePage) 
 }
 
 TEST(SavedGameMessagesTest, EveryReasonOfAFileStoreKeepsWithinTheWidth) {
-  // A store's own reasons take one line each.
+  // A store's own reasons take one line each: beside the opening where they fit
+  // there, else whole on the line below it.
+  const auto one_line = [](const std::string& opening, const std::string& reason) {
+    const std::string line = opening + " " + reason + ".";
+    if (utf8::length(line) <= kWidest) return std::vector<std::string>{line};
+    EXPECT_LE(utf8::length(reason + "."), kWidest) << reason;
+    return std::vector<std::string>{opening, reason + "."};
+  };
   for (const std::string& reason : store_reasons()) {
     for (const auto status : {FileStore::LoadStatus::missing, FileStore::LoadStatus::unreadable}) {
       MessageGame run;
       run.files.load_failure = FileStore::Loaded{status, "", reason};
-      EXPECT_EQ(run.lines(6),
-                std::vector<std::string>{"Non posso riprendere la partita: " + reason + "."});
+      EXPECT_EQ(run.lines(6), one_line("Non posso riprendere la partita:", reason));
     }
     MessageGame run;
     run.files.save_failure = reason;
-    EXPECT_EQ(run.lines(5),
-              std::vector<std::string>{"Non posso salvare la partita: " + reason + "."});
+    EXPECT_EQ(run.lines(5), one_line("Non posso salvare la partita:", reason));
   }
   // A reason longer than a line is broken at its blanks, never inside a word.
   const std::string longest = "una ragione così lunga da non stare in una riga neanche da sola, " +
