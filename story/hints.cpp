@@ -505,7 +505,7 @@ void suggest(Game& g) {
   if (!held.has_value()) {
     HintProgress progress;
     progress.take_text(g.edition.keeper.kept_hints());
-    held = std::move(progress);
+    held = progress;
   }
   HintProgress* progress = std::any_cast<HintProgress>(&held);
   if (progress == nullptr) return;
