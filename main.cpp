@@ -39,7 +39,9 @@ void print_help() {
       "  --version   mostra la versione e la licenza ed esce\n"
       "\n"
       "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
-      "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n",
+      "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
+      "ANNULLA annulla l'ultima mossa, anche più volte di fila, e anche dopo un\n"
+      "finale, rispondendo ANNULLA a «Vuoi giocare ancora ?».\n",
       CUNICOLARIA_VERSION);
 }
 

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # --log FILE records what the player types so that `--plain < FILE` replays the
 # session to the same screen: a session played in plain mode, one with ANNULLA,
-# one whose game is
-# killed halfway, and one played in the real terminal under tmux.
+# one whose game is killed halfway, and one played in the real terminal under tmux.
 # $1: the game.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
