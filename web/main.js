@@ -10,6 +10,7 @@ import {
   storageKey,
   storageToBytes,
 } from './host.js';
+import { watchVersions } from './versions.js';
 
 const SAVE_NAME = 'SITUAZ.SIT';
 // Far more than any saved game; a bigger file is surely something else.
@@ -297,9 +298,6 @@ if (readStorage(IN_PROGRESS_KEY)) {
   start();
 }
 
-// Offline, and quick on the next visit: the service worker keeps the site's files.
-if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
-}
+// Offline, and quick on the next visit: the service worker keeps the site's files,
+// and a new version of them waits for this page (web/versions.js).
+watchVersions(say);

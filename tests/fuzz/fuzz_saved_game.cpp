@@ -5,8 +5,8 @@
 // keys of a few commands. A game at its first turn, or in a state varied from the
 // input's own bytes, finds the file as "SITUAZ.SIT" and restores. Then exactly one
 // of two things holds:
-// - the file was refused: a line within the screen's width was printed and the
-//   state is byte for byte the one before;
+// - the file was refused: a reason was printed, every line of it within 79
+//   columns, and the state is byte for byte the one before;
 // - the file was taken: nothing was printed, the state is the one the file's
 //   numbers describe (only the saved part changed), and every value in it is one
 //   the game can hold. The game then plays the commands, and SALVA writes a file

@@ -345,11 +345,14 @@ test('after one visit the game plays offline; a new version replaces the cache',
     fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/cunicolaria-[^']+/, 'cunicolaria-9.9.9-prova'));
     const index = path.join(copy.folder, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Cunicolaria</title>', '<title>Cunicolaria 9.9.9</title>'));
+    // The page, alone and untouched, takes the new version and loads itself again.
     await game.page.reload();
-    await cachesBecome(game.page, ['cunicolaria-9.9.9-prova']);
-    await game.page.reload();
-    await game.choose('Nuova partita');
+    for (let tries = 0; tries < 100 && (await game.page.title()) !== 'Cunicolaria 9.9.9'; ++tries) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     assert.equal(await game.page.title(), 'Cunicolaria 9.9.9');
+    await cachesBecome(game.page, ['cunicolaria-9.9.9-prova']);
+    await game.choose('Nuova partita');
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.foreignRequests, []);
   } finally {
