@@ -45,6 +45,8 @@ void print_help() {
       "\n"
       "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
       "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
+      "ANNULLA annulla l'ultima mossa, anche più volte di fila, e anche dopo un\n"
+      "finale, rispondendo ANNULLA a «Vuoi giocare ancora ?».\n"
       "Se non sai che cosa provare, SUGGERIMENTO ti dà un suggerimento, ogni volta\n"
       "un po' più chiaro: solo la terza volta rivela la soluzione.\n"
       "\n"

@@ -19,6 +19,12 @@ EM_JS(void, js_game_restored, (), {
 EM_JS(void, js_kept_game_refused, (const char* reason, int length), {
   Module["host"].keptGameRefused(UTF8ToString(reason, length));
 });
+// What the page's buttons for ANNULLA offer at the line about to be read: 1 going
+// back a move, 0 nothing earlier, 2 taking back the ending.
+EM_JS(void, js_offer_take_back, (int what), {
+  Module["host"].offerTakeBack(what);
+});
+
 // The hints told in the game in progress, in a storage item of their own; an
 // empty text forgets them. Without storage they live only as long as the page.
 EM_JS(void, js_keep_hints, (const char* text, int length), {
@@ -86,6 +92,14 @@ std::string BrowserKeeper::kept_hints() {
   js_take_hints(hints.data(), length + 1);
   hints.resize(static_cast<std::size_t>(length));
   return hints;
+}
+
+void BrowserKeeper::reading_command(bool can_go_back) {
+  js_offer_take_back(can_go_back ? 1 : 0);
+}
+
+void BrowserKeeper::reading_play_again() {
+  js_offer_take_back(2);
 }
 
 }  // namespace cunicolaria

@@ -22,6 +22,8 @@ class BrowserKeeper : public HistoryKeeper {
   void forget() override;
   void saved_game_restored() override;
   void refused(std::string_view reason) override;
+  void reading_command(bool can_go_back) override;
+  void reading_play_again() override;
   void keep_hints(std::string_view hints) override;
   std::string kept_hints() override;
 
