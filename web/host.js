@@ -269,6 +269,8 @@ export class Host {
     this.recall = -1;  // the earlier command shown in the field, -1: none
     this.draft = '';
     this.running = true;
+    // False once another tab plays the game in progress: nothing more is kept here.
+    this.keeping = true;
     this.taken = null;
     // SALVA or RIPRENDI succeeded since the last turn start: its status line is due.
     this.saved = false;
@@ -491,6 +493,7 @@ export class Host {
   // --- The game in progress ------------------------------------------------------
   // The history of the afternoon, whenever it changes; '' once no game is in progress.
   keepGame(history) {
+    if (!this.keeping) return;
     // SALVA and RIPRENDI print nothing when they succeed: the page's status says so.
     if (this.saved) this.say('Partita salvata in questo browser.');
     if (this.restored) this.say('Partita ripresa.');
@@ -551,6 +554,18 @@ export class Host {
 
   resumeBytes() {
     return this.resume;
+  }
+
+  // Another tab plays the game in progress now: this run neither reads nor keeps
+  // anything more, and its text stays as it was.
+  release() {
+    this.running = false;
+    this.keeping = false;
+    this.gameKept = false;
+    this.waiting = null;
+    this.typeahead = [];
+    this.elements.field.hidden = true;
+    this.elements.proceed.hidden = true;
   }
 
   // --- The end -------------------------------------------------------------------

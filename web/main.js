@@ -12,6 +12,7 @@ import {
   storageKey,
   storageToBytes,
 } from './host.js';
+import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
 
 // The game's WebAssembly, fetched and compiled once: every instance the page makes
@@ -330,12 +331,26 @@ window.cunicolariaScreenText = () => host?.screen.pageText() ?? '';
 window.cunicolariaTranscript = () => host?.screen.transcript ?? '';
 window.cunicolariaIdle = () => host?.idle() ?? false;
 
-if (readStorage(IN_PROGRESS_KEY)) {
-  offer.hidden = false;
-  $('resume').focus();
-} else {
-  start();
-}
+// One tab plays the game in progress (web/tabs.js): this one begins when no other
+// plays, or when the player takes the game over from the one that does.
+playInOneTab({
+  panel: $('elsewhere'),
+  play: (takeOver) => {
+    if (takeOver) {
+      start(readStorage(IN_PROGRESS_KEY) ?? '', readStorage(TEXT_KEY) ?? '');
+    } else if (readStorage(IN_PROGRESS_KEY)) {
+      offer.hidden = false;
+      $('resume').focus();
+    } else {
+      start();
+    }
+  },
+  stop: () => {
+    host?.release();
+    offer.hidden = true;
+    ended.hidden = true;
+  },
+});
 
 // Offline, and quick on the next visit: the service worker keeps the site's files,
 // and a new version of them waits for this page (web/versions.js).

@@ -81,6 +81,9 @@ try {
     await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, { timeout: 10000 });
     first.installed.push(server.bytesSent());
 
+    // The first tab closes: a second tab open beside it would offer to take over
+    // its game instead of showing the title.
+    await page.close();
     server.resetCount();
     const again = await context.newPage();
     const viaWorker = [];
