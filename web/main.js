@@ -12,6 +12,7 @@ import {
   storageKey,
   storageToBytes,
 } from './host.js';
+import { offerHints } from './hints.js';
 import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
 
@@ -78,6 +79,9 @@ let host = null;
 function say(text) {
   status.textContent = text;
 }
+
+// "Un suggerimento": the game's next hint, in the status area (web/hints.js).
+offerHints($('hint'), () => host, say);
 
 function focusGame() {
   if (!field.hidden) field.focus();
