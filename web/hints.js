@@ -62,10 +62,12 @@ export function askForHint(host, say) {
 }
 
 // Wires the section's button to whichever game runs: `currentHost()` gives it.
-export function offerHints(button, currentHost, say) {
+// As every button beside the game, it gives the focus back to the game after.
+export function offerHints(button, { currentHost, say, focusGame }) {
   button.addEventListener('click', () => {
     if (!askForHint(currentHost(), say)) {
       say('Il suggerimento arriva appena il gioco aspetta un comando.');
     }
+    focusGame();
   });
 }

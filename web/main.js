@@ -80,13 +80,13 @@ function say(text) {
   status.textContent = text;
 }
 
-// "Un suggerimento": the game's next hint, in the status area (web/hints.js).
-offerHints($('hint'), () => host, say);
-
 function focusGame() {
   if (!field.hidden) field.focus();
   else if (!proceed.hidden) proceed.focus();
 }
+
+// "Un suggerimento": the game's next hint, in the status area (web/hints.js).
+offerHints($('hint'), { currentHost: () => host, say, focusGame });
 
 function showEnd(text) {
   ended.querySelector('p').textContent = text;

@@ -80,20 +80,18 @@ test('the button gives the next level in the status area, and the game goes on a
   await game.page.waitForTimeout(200);  // longer than the page waits to announce
   assert.equal(await announce(), announcedBefore);
   assert.equal(await game.field.inputValue(), 'PREN');
+  assert.equal(await game.focusedId(), 'command', 'the field takes the focus back');
   await game.field.fill('');
-  await game.field.focus();
   await game.page.keyboard.press('ArrowUp');
   assert.equal(await game.field.inputValue(), 'S');
   await game.field.fill('');
 
   // The button and the typed word go on with the same hints.
-  await game.field.focus();
   assert.match(await game.command('SUGGERIMENTO'), /Suggerimento 2 di 3:/);
   const third = await askForHint(game);
   assert.match(third, /^Suggerimento 3 di 3, la soluzione:/);
   assert.deepEqual(commandsIn(third), ['FIRMA PETIZIONE']);
   // A command clears the status, as it does every other message there.
-  await game.field.focus();
   await game.command('FIRMA PETIZIONE');
   assert.equal(await game.status(), '');
   await finish(game);
@@ -131,8 +129,6 @@ test('a new afternoon played by following only the button wins', async () => {
   await game.pastIntroduction();
   for (let asked = 0; asked < 120 && !(await stopped(game)); ++asked) {
     const hint = await askForHint(game);
-    // The button keeps the focus, for the next level; the player goes back to the field.
-    await game.field.focus();
     for (const command of commandsIn(hint)) {
       await game.page.keyboard.type(command);
       await game.page.keyboard.press('Enter');

@@ -281,7 +281,7 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   await game.pastIntroduction();
   assert.equal(await game.focusedId(), 'command');
   const order = [];
-  for (let step = 0; step < 3; ++step) {
+  for (let step = 0; step < 4; ++step) {
     await page.keyboard.press('Tab');
     const focused = await page.evaluate(() => {
       const style = getComputedStyle(document.activeElement);
@@ -291,8 +291,8 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
     assert.ok(Number.parseFloat(focused.width) >= 2, JSON.stringify(focused));
     order.push(focused.id);
   }
-  assert.deepEqual(order, ['download', 'upload', 'transcript']);
-  for (let step = 0; step < 3; ++step) await page.keyboard.press('Shift+Tab');
+  assert.deepEqual(order, ['download', 'upload', 'transcript', 'hints-summary']);
+  for (let step = 0; step < 4; ++step) await page.keyboard.press('Shift+Tab');
   assert.equal(await game.focusedId(), 'command');
 
   // A button used from the keyboard gives the focus back to the field, also when
@@ -320,7 +320,7 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   await page.locator('#ended').waitFor({ state: 'visible' });
   assert.equal(await game.focusedId(), 'restart');
   await page.keyboard.press('Shift+Tab');
-  assert.equal(await game.focusedId(), 'transcript');
+  assert.equal(await game.focusedId(), 'hints-summary');
   await finish(game);
 });
 
@@ -331,8 +331,9 @@ function cutRings(page) {
     const cut = [];
     const controls = document.querySelectorAll('button, input, summary, [tabindex]');
     for (const control of controls) {
-      // Hidden and disabled controls take no focus.
+      // Hidden and disabled controls take no focus, nor those of a closed section.
       if (control.getClientRects().length === 0 || control.disabled) continue;
+      if (control.tagName !== 'SUMMARY' && control.closest('details:not([open])')) continue;
       control.focus();
       const style = getComputedStyle(control);
       const name = control.id || control.textContent.trim() || control.tagName;
@@ -359,6 +360,7 @@ function cutRings(page) {
         }
       }
     }
+    document.activeElement?.blur();  // the keys that follow go to the page again
     return cut;
   });
 }
