@@ -15,16 +15,9 @@ printf '   esamina\naiuto\n n\ne\nguarda orologio\nz\n ' > keys
 "$GAME" --plain < keys > plain.txt
 { tr ' \f' '\n\n' < plain.txt; tr ' ' '\n' <<< "$MORE"; } | sed '/^$/d' | sort -u > words.txt
 
-# The screen's rows joined by single blanks: prose broken between words reads
-# as the game's lines joined the same way.
-joined_screen() { screen | tr '\n' ' ' | tr -s ' '; }
 # The game's lines from the one beginning with $1 to the one containing $2, joined.
 plain_lines() {
   sed -n "/^$1/,/$2/p" plain.txt | tr '\n' ' ' | tr -s ' ' | sed 's/ $//'
-}
-screen_joins() { [[ "$(joined_screen)" == *"$1"* ]]; }
-expect_joined() {  # text, what it shows
-  eventually screen_joins "$1" || fail "$2: the screen does not read '$1'"
 }
 no_cut_words() {  # what it shows
   local cut
