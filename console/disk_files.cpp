@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -111,7 +112,7 @@ std::string unique_characters() {
   if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
     // No randomness to be had: the clock and a count still tell two tries apart.
     static unsigned count = 0;
-    unsigned long seed = static_cast<unsigned long>(::time(nullptr)) * 2654435761u + ++count;
+    std::uint64_t seed = static_cast<std::uint64_t>(::time(nullptr)) * 2654435761u + ++count;
     for (unsigned char& c : random) {
       c = static_cast<unsigned char>(seed);
       seed = seed * 6364136223846793005u + 1442695040888963407u;
