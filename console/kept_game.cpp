@@ -111,8 +111,22 @@ std::string KeptGameFile::path_of(std::string_view entry) const {
   return folder_ + "/" + std::string(entry);
 }
 
+// The game only ever makes a regular file here: anything else in its place (a
+// link, a folder) is never followed, and is of no use to go on from.
+std::optional<bool> KeptGameFile::regular_file_there() const {
+  struct stat info {};
+  if (::lstat(path_of(kFileName).c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return false;
+  }
+  return S_ISREG(info.st_mode);
+}
+
 std::optional<std::string> KeptGameFile::read() {
   if (!keeping()) return std::nullopt;
+  const std::optional<bool> regular = regular_file_there();
+  if (!regular) return std::nullopt;
+  if (!*regular) return std::string();
   DiskFiles files;
   FileStore::Loaded loaded = files.load(path_of(kFileName));
   switch (loaded.status) {
@@ -128,6 +142,8 @@ std::optional<std::string> KeptGameFile::read() {
 
 std::string KeptGameFile::write(std::string_view bytes) {
   if (!keeping()) return {};
+  // What is not the game's own file is moved out of the way, not written through.
+  if (regular_file_there() == false) set_aside();
   DiskFiles files;
   return files.save(path_of(kFileName), bytes);
 }

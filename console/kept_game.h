@@ -49,6 +49,8 @@ class KeptGameFile {
 
  private:
   std::string path_of(std::string_view entry) const;
+  // Whether the kept file is a regular file; empty when there is none.
+  std::optional<bool> regular_file_there() const;
 
   std::string folder_;
   Descriptor lock_;

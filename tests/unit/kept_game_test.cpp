@@ -98,6 +98,18 @@ TEST_F(KeptGameTest, ADamagedFileIsSetAsideNeverOverAnEarlierOne) {
   EXPECT_FALSE(kept.set_aside());  // nothing left to set aside
 }
 
+TEST_F(KeptGameTest, ALinkInThePlaceOfTheFileIsNeverFollowed) {
+  KeptGameFile kept(root_);
+  ASSERT_TRUE(kept.keeping());
+  std::ofstream(root_ / "elsewhere") << "the player's own file";
+  fs::create_symlink(root_ / "elsewhere", root_ / KeptGameFile::kFileName);
+  EXPECT_EQ(kept.read(), "");  // there, but nothing to go on from
+  EXPECT_EQ(kept.write("1 43 2\n"), "");
+  EXPECT_EQ(contents(root_ / "elsewhere"), "the player's own file");
+  EXPECT_TRUE(fs::is_symlink(root_ / "partita.danneggiata"));
+  EXPECT_EQ(contents(root_ / KeptGameFile::kFileName), "1 43 2\n");
+}
+
 TEST_F(KeptGameTest, AFolderThatCannotBeUsedIsSaidInOneLine) {
   std::ofstream(root_ / "file") << "not a folder";
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
