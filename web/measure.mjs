@@ -52,7 +52,7 @@ if (!executablePath) {
 // Milliseconds since the navigation started, at the first frame that shows the title.
 async function titleShown(page) {
   const shown = await page.waitForFunction(
-    (title) => window.cunicolariaScreenText?.().includes(title) && performance.now(),
+    (title) => globalThis.cunicolariaScreenText?.().includes(title) && performance.now(),
     TITLE,
     { polling: 'raf', timeout: 10000 },
   );

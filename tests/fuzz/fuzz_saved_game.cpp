@@ -109,7 +109,7 @@ bool holdable(State s, const Tables& t) {
 }
 
 bool must_refuse(const std::vector<long>& v, const Tables& t) {
-  if (v.size() < static_cast<std::size_t>(t.object_count + kSavedScalars)) return true;
+  if (v.size() < static_cast<std::size_t>(t.object_count) + kSavedScalars) return true;
   for (const long value : v) {
     if (!within_far_ends(value)) return true;
   }
@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Restoring never touches the file, and keeps no other.
   FUZZ_CHECK(files.files.size() == 1 && files.files["SITUAZ.SIT"] == file);
 
-  const std::size_t wanted = static_cast<std::size_t>(tables.object_count + kSavedScalars);
+  const std::size_t wanted = static_cast<std::size_t>(tables.object_count) + kSavedScalars;
   const FileNumbers numbers = read_numbers(file, wanted);
   const bool taken = out.text().empty();
   if (!taken) {
