@@ -328,7 +328,8 @@ class TerminalBase : public TerminalConsole {
   // The bytes shown on the cursor's screen row since that row began.
   const std::string& cursor_row() const { return cursor_row_; }
   // The player has read the screen so far (a key or a line was typed).
-  void page_read() { page_rows_ = 0; }
+  // The row the cursor stands on, read with the rest, is no part of the next page.
+  void page_read() { page_rows_ = cursor_row_.empty() ? 0 : -1; }
   // How to go on after the warning.
   virtual const char* key_hint() const = 0;
   // Whether a page longer than a short window waits for a key at its foot.
@@ -470,6 +471,17 @@ void TerminalBase::clear_screen() {
   emit(escapes_ ? "\x1b[H\x1b[2J" : "\f");
 }
 
+// Whether a row holds nothing but blanks and column moves.
+bool shows_nothing(std::string_view row) {
+  for (std::size_t pos = 0; pos < row.size(); ++pos) {
+    if (row[pos] == ' ') continue;
+    if (row[pos] != '\x1b') return false;
+    pos = row.find('G', pos);  // our own column move, "\x1b[<n>G"
+    if (pos == std::string_view::npos) return false;
+  }
+  return true;
+}
+
 void TerminalBase::show(const std::vector<std::string>& rows, bool last_open) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     show_row(rows[i], !last_open || i + 1 < rows.size());
@@ -489,8 +501,9 @@ void TerminalBase::show_row(std::string_view bytes, bool ended) {
   emit(bytes);
   if (!ended) return;
   emit("\n");
+  // Empty rows that open a page lose nothing when they scroll away.
+  if (page_rows_ != 0 || !shows_nothing(cursor_row_)) ++page_rows_;
   cursor_row_.clear();
-  ++page_rows_;
 }
 
 void TerminalBase::wait_at_foot() {
@@ -523,10 +536,11 @@ void TerminalBase::pause(int units) {
   if (keeper.interrupted) throw EndOfInput{};
 }
 
-// At most the game's width, within the window's.
+// The edition's own lines keep within 79 columns, and within the window.
 std::size_t line_width() {
   const int columns = window().ws_col;
-  return static_cast<std::size_t>(columns > 0 && columns < kGameColumns ? columns : kGameColumns);
+  return static_cast<std::size_t>(columns > 0 && columns < kGameColumns ? columns
+                                                                        : kGameColumns - 1);
 }
 
 void TerminalBase::say(std::string_view text) {

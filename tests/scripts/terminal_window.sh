@@ -54,6 +54,14 @@ done
 keys x
 expect_screen_has "CUNICOLARIA vers. 2.0" "the title after the notice"
 
+# One row short: the title's empty first rows may scroll away, and it needs no wait.
+start_pane "$GAME" 80 24
+expect_last_line "(premi un tasto per continuare)" "80 x 24"
+keys x
+expect_screen_has "(premi <spazio> per continuare)" "the title at 80 x 24"
+! screen_has "$MORE" || fail "the title at 80 x 24 waited for a key"
+expect_screen_has "CUNICOLARIA vers. 2.0" "the title at 80 x 24"
+
 # Wide enough: the title screen is the game's rows, as they are, and no notice.
 for size in "80 25" "120 30"; do
   read -r columns rows <<< "$size"
