@@ -20,8 +20,14 @@ char answer_of(std::string_view line) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
   if (line.empty()) return 0;
   std::size_t pos = 0;
-  const char32_t c = utf8::to_upper(utf8::decode(line, pos));
-  return c == U'S' || c == U'N' ? static_cast<char>(c) : 0;
+  switch (utf8::to_upper(utf8::decode(line, pos))) {
+    case U'S':
+      return 'S';
+    case U'N':
+      return 'N';
+    default:
+      return 0;
+  }
 }
 
 // The history as text, without its oldest turn starts when it would be too long
