@@ -533,14 +533,18 @@ export class Host {
     }
   }
 
-  // A continued game begins as a new one does (the tables' loading on a cleared
-  // screen) and shows its turn start again: the page, which shows the text kept
-  // with it, takes from all that only the line the game then waits on (the prompt).
+  // A continued game begins as a new one does (the tables' loading line on a
+  // cleared screen) and shows its turn start again: the page, which shows the
+  // text kept with it, takes from all that only the line the game then waits on
+  // (the prompt). A screen reader hears the turn start all the same: where the
+  // player is now.
   endQuiet() {
     if (this.quiet === null) return;
-    const lines = this.quiet.split(/[\n\f]/);
+    const lines = this.quiet.slice(this.quiet.lastIndexOf(CLEAR) + 1).split('\n');
     this.quiet = null;
     this.screen.write(lines.at(-1));
+    const loading = lines.findIndex((line) => line.trim() !== '');
+    this.screen.unannounced = lines.slice(loading + 1).join('\n');
   }
 
   keptGameRefused(reason) {

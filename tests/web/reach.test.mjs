@@ -505,6 +505,9 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   await game.page.keyboard.press('Enter');
   await game.idle();
   assert.deepEqual(await game.rowsFrom(FOUNTAIN), turn);
+  // A screen reader hears where the game goes on, once.
+  await game.page.waitForFunction(() => document.getElementById('announce').textContent !== '');
+  assert.match(await game.page.locator('#announce').textContent(), new RegExp(`^${FOUNTAIN}\n[^]*Cosa devo fare \\?$`));
   const resumed = async () => ({ rows: await game.rows(), text: await pageText(), transcript: await game.transcript() });
   assert.deepEqual(await resumed(), before);
   assert.equal(before.transcript.split('Un attimo di pazienza...').length, 2, 'the tables load once');
