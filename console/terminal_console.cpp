@@ -327,8 +327,8 @@ class TerminalBase : public TerminalConsole {
   void flush_at_end() noexcept;
   // The bytes shown on the cursor's screen row since that row began.
   const std::string& cursor_row() const { return cursor_row_; }
-  // The player has read the screen so far (a key or a line was typed).
-  // The row the cursor stands on, read with the rest, is no part of the next page.
+  // The player has read the screen so far (a key or a line was typed); the row
+  // the cursor stands on, read with the rest, is no part of the next page.
   void page_read() { page_rows_ = cursor_row_.empty() ? 0 : -1; }
   // How to go on after the warning.
   virtual const char* key_hint() const = 0;
@@ -347,6 +347,8 @@ class TerminalBase : public TerminalConsole {
   void show(const std::vector<std::string>& rows, bool last_open);
   void show_row(std::string_view bytes, bool ended);
   void wait_at_foot();
+  // The window's width as last asked, the game's where the window does not say.
+  int width() const { return size_.ws_col == 0 ? kGameColumns : size_.ws_col; }
 
   FileStore& files_;
   bool escapes_;
@@ -391,7 +393,7 @@ void TerminalBase::write_out() {
 void TerminalBase::flush() {
   if (mode_ == RowMode::laid_out && rows_.holding()) {
     size_ = window();
-    show(rows_.show_open(size_.ws_col), true);
+    show(rows_.show_open(width()), true);
   }
   write_out();
 }
@@ -439,7 +441,7 @@ void TerminalBase::end_row() {
   choose_row_mode();
   if (mode_ == RowMode::laid_out) {
     size_ = window();
-    show(rows_.end_row(size_.ws_col == 0 ? kGameColumns : size_.ws_col), false);
+    show(rows_.end_row(width()), false);
   } else {
     show_row({}, true);
   }
@@ -507,8 +509,8 @@ void TerminalBase::show_row(std::string_view bytes, bool ended) {
 }
 
 void TerminalBase::wait_at_foot() {
-  const auto width = static_cast<std::size_t>(size_.ws_col > 1 ? size_.ws_col - 1 : 1);
-  cursor_row_ = utf8::truncated(kMorePrompt, width);
+  // Short of the last column, so that the cursor stays on the row.
+  cursor_row_ = utf8::truncated(kMorePrompt, static_cast<std::size_t>(std::max(width() - 1, 1)));
   emit(cursor_row_);
   write_out();
   wait_for_more();
