@@ -45,6 +45,8 @@ void print_help() {
       "\n"
       "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
       "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
+      "ANNULLA annulla l'ultima mossa, anche più volte di fila, e anche dopo un\n"
+      "finale, rispondendo ANNULLA a «Vuoi giocare ancora ?».\n"
       "\n"
       "Nel terminale la partita in corso è conservata a ogni mossa, anche se chiudi\n"
       "la finestra: alla prossima partenza ti viene chiesto se vuoi continuarla.\n"

@@ -545,14 +545,16 @@ std::size_t line_width() {
                                                                         : kGameColumns - 1);
 }
 
+// A line of the edition's may name a folder from the environment: nothing in it
+// may move the cursor or reprogram the terminal.
 void TerminalBase::say(std::string_view text) {
-  write(wrapped(text, line_width()));
+  write(wrapped(utf8::displayable(text), line_width()));
   flush();
 }
 
 void TerminalBase::say_and_wait(std::string_view text) {
   const std::size_t width = line_width();
-  write(wrapped(text, width) + "\n" + wrapped(key_hint(), width));
+  write(wrapped(utf8::displayable(text), width) + "\n" + wrapped(key_hint(), width));
   if (!read_key()) throw EndOfInput{};
   write("\n\n");
 }

@@ -27,6 +27,12 @@ class HistoryKeeper {
   // RIPRENDI took the saved game. It prints nothing then; a keeper whose player
   // sees no file (the browser) may say so beside the game's screen.
   virtual void saved_game_restored() {}
+  // The game is about to read a command; `can_go_back` says whether ANNULLA has a
+  // turn start to go back to. A page enables its button for ANNULLA by it.
+  virtual void reading_command(bool /*can_go_back*/) {}
+  // The game is about to read the answer to the play-again question, after an
+  // ending that ANNULLA can take back.
+  virtual void reading_play_again() {}
   // The kept history could not be used, for this reason (a short Italian phrase);
   // a new game starts instead.
   virtual void refused(std::string_view /*reason*/) {}

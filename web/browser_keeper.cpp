@@ -19,6 +19,11 @@ EM_JS(void, js_game_restored, (), {
 EM_JS(void, js_kept_game_refused, (const char* reason, int length), {
   Module["host"].keptGameRefused(UTF8ToString(reason, length));
 });
+// What the page's buttons for ANNULLA offer at the line about to be read: 1 going
+// back a move, 0 nothing earlier, 2 taking back the ending.
+EM_JS(void, js_offer_take_back, (int what), {
+  Module["host"].offerTakeBack(what);
+});
 // clang-format on
 
 }  // namespace
@@ -42,6 +47,14 @@ void BrowserKeeper::saved_game_restored() {
 void BrowserKeeper::refused(std::string_view reason) {
   console_.flush();
   js_kept_game_refused(reason.data(), static_cast<int>(reason.size()));
+}
+
+void BrowserKeeper::reading_command(bool can_go_back) {
+  js_offer_take_back(can_go_back ? 1 : 0);
+}
+
+void BrowserKeeper::reading_play_again() {
+  js_offer_take_back(2);
 }
 
 }  // namespace cunicolaria

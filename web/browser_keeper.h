@@ -21,6 +21,8 @@ class BrowserKeeper : public HistoryKeeper {
   void forget() override;
   void saved_game_restored() override;
   void refused(std::string_view reason) override;
+  void reading_command(bool can_go_back) override;
+  void reading_play_again() override;
 
  private:
   Console& console_;

@@ -331,7 +331,8 @@ function cutRings(page) {
     const cut = [];
     const controls = document.querySelectorAll('button, input, summary, [tabindex]');
     for (const control of controls) {
-      if (control.getClientRects().length === 0) continue;
+      // Hidden and disabled controls take no focus.
+      if (control.getClientRects().length === 0 || control.disabled) continue;
       control.focus();
       const style = getComputedStyle(control);
       const name = control.id || control.textContent.trim() || control.tagName;
