@@ -47,6 +47,8 @@ void print_help() {
       "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
       "ANNULLA annulla l'ultima mossa, anche più volte di fila, e anche dopo un\n"
       "finale, rispondendo ANNULLA a «Vuoi giocare ancora ?».\n"
+      "Se non sai che cosa provare, SUGGERIMENTO ti dà un suggerimento, ogni volta\n"
+      "un po' più chiaro: solo la terza volta rivela la soluzione.\n"
       "\n"
       "Nel terminale la partita in corso è conservata a ogni mossa, anche se chiudi\n"
       "la finestra: alla prossima partenza ti viene chiesto se vuoi continuarla.\n"

@@ -36,6 +36,12 @@ class HistoryKeeper {
   // The kept history could not be used, for this reason (a short Italian phrase);
   // a new game starts instead.
   virtual void refused(std::string_view /*reason*/) {}
+  // What the story's hints have told in this afternoon, as the story writes it,
+  // after it changed; kept with the game in progress.
+  virtual void keep_hints(std::string_view /*hints*/) {}
+  // The hints kept with the game in progress that this run goes on from; empty for
+  // a new game, and once that game has ended or started over.
+  virtual std::string kept_hints() { return {}; }
 };
 
 // The terminal's and the plain mode's keeper: the history lives in the session's
