@@ -39,7 +39,9 @@ void print_help() {
       "  --version   mostra la versione e la licenza ed esce\n"
       "\n"
       "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
-      "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n",
+      "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
+      "MAPPA elenca i luoghi in cui sei stato e le uscite che hai preso, piano per\n"
+      "piano, senza costarti minuti.\n",
       CUNICOLARIA_VERSION);
 }
 

@@ -10,6 +10,7 @@ import {
   storageKey,
   storageToBytes,
 } from './host.js';
+import { MapPanel } from './map.js';
 
 const SAVE_NAME = 'SITUAZ.SIT';
 // Far more than any saved game; a bigger file is surely something else.
@@ -26,6 +27,9 @@ const offer = $('offer');
 const uploadInput = $('upload-file');
 
 let host = null;
+// Beside the text on a wide window, folded above the buttons on a narrow one.
+const mapPanel = new MapPanel({ sheets: $('map-sheets'), list: $('map-list'), forget: $('map-forget') });
+$('map-panel').open = !window.matchMedia('(max-width: 70rem)').matches;
 
 function say(text) {
   status.textContent = text;
@@ -68,6 +72,7 @@ function start(resume = '') {
   };
   createCunicolaria({
     host: run,
+    map: mapPanel,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: () => stop('Il gioco si è interrotto per un errore interno.'),
