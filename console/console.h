@@ -58,21 +58,6 @@ class Console {
   // Makes everything written so far visible.
   virtual void flush() {}
 
-  // Called at every turn start with the game as it stands there (a text of whole
-  // numbers that play() can continue from), and with an empty text once the game
-  // is over. A back-end that keeps the game in progress across a closed window
-  // stores it; the others ignore it.
-  virtual void turn_started(std::string_view /*snapshot*/) {}
-  // Whether turn_started wants its snapshot: the others are spared making one at
-  // every turn.
-  virtual bool keeps_snapshots() const { return false; }
-  // RIPRENDI took the saved game. It prints nothing then; a back-end whose player
-  // sees no file (the browser) may say so beside the game's screen.
-  virtual void game_restored() {}
-  // The snapshot handed to play() could not be used, for this reason; a new game
-  // starts instead.
-  virtual void snapshot_refused(std::string_view /*reason*/) {}
-
   virtual FileStore& files() = 0;
 };
 

@@ -2,7 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,44 +11,41 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <vector>
 
+#include "console/save_target.h"
 #include "console/system_errors.h"
 
 namespace cunicolaria {
 
 namespace {
 
-// Owns a file descriptor for the length of one file operation.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports whether the close itself succeeded.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 // The causes worded on their own, here or in system_error_text.
 constexpr int kNamedErrors[] = {ENOENT, EACCES, EPERM, EROFS,        ENOSPC, EDQUOT, EISDIR,
                                 ELOOP,  EIO,    EFBIG, ENAMETOOLONG, EMFILE, ENFILE};
 
+// A FIFO, a device, a socket: RIPRENDI reads none of them and SALVA replaces none.
 std::string not_a_file(const std::string& name) {
-  return name + " non è un file normale";
+  return name + " non è un file vero e proprio";
 }
-const char* const kWriteProtected = "il file è protetto in scrittura";
+// A link that another user left in a shared folder, on the way to the file.
+std::string foreign_link(const std::string& name, bool after_a_link) {
+  return name + (after_a_link ? " rimanda a" : " è") + " un collegamento di un altro utente";
+}
+// Another user's file in a shared folder, which the folder keeps theirs.
+std::string foreign_file(const std::string& name) {
+  return name + " è di un altro utente";
+}
+// A link leads into a folder that is not there.
+std::string missing_folder(const std::string& name) {
+  return "la cartella a cui rimanda " + name + " non esiste";
+}
+// The file was replaced by another while it was being saved, again and again.
+std::string changing(const std::string& name) {
+  return name + " cambia mentre lo salvo";
+}
 
 // The process's umask, which can only be read by setting it.
 mode_t current_umask() {
@@ -89,89 +87,115 @@ std::string host_name() {
   return host.empty() ? "host" : host;
 }
 
-// The process that wrote `entry`, when it is a temporary file of a save of `name`
-// on this host; its six unique characters follow the prefix.
-std::optional<long> writer_of(const std::string& entry, const std::string& name,
-                              const std::string& host) {
+// Whether `entry` is a temporary file of a save of `name` on this host: the name,
+// the host, the writer's process id, and six characters that make it unique.
+bool temporary_of(const std::string& entry, const std::string& name, const std::string& host) {
   const std::string head = name + "." + host + ".";
   constexpr std::size_t kUnique = 6;
   if (entry.size() <= head.size() + 1 + kUnique || entry.compare(0, head.size(), head) != 0) {
-    return std::nullopt;
+    return false;
   }
   const std::size_t dot = entry.size() - kUnique - 1;
-  if (entry[dot] != '.') return std::nullopt;
-  long pid = 0;
+  if (entry[dot] != '.') return false;
   for (std::size_t i = head.size(); i < dot; ++i) {
-    if (entry[i] < '0' || entry[i] > '9' || pid > INT_MAX / 10) return std::nullopt;
-    pid = pid * 10 + (entry[i] - '0');
+    if (entry[i] < '0' || entry[i] > '9') return false;
   }
-  if (pid <= 0) return std::nullopt;
-  return pid;
+  return true;
 }
 
-// The folder that holds `path`, ending in "/", or empty for the current one.
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Where the saved game really lives. SITUAZ.SIT may be a link that the player made
-// to keep the game elsewhere: the save replaces the file it leads to (or makes it,
-// when there is none yet), and the link stays as the player left it.
-std::string save_target(const std::string& name) {
-  struct stat info {};
-  if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
-  if (char* resolved = ::realpath(name.c_str(), nullptr)) {
-    std::string path = resolved;
-    std::free(resolved);
-    return path;
+// Six characters for a temporary file's name that no other save is likely to pick.
+std::string unique_characters() {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // No randomness to be had: the clock and a count still tell two tries apart.
+    static unsigned count = 0;
+    unsigned long seed = static_cast<unsigned long>(::time(nullptr)) * 2654435761u + ++count;
+    for (unsigned char& c : random) {
+      c = static_cast<unsigned char>(seed);
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+    }
   }
-  if (errno != ENOENT) return name;  // a loop of links: the save replaces the link
-  std::string link(PATH_MAX, '\0');
-  const ssize_t n = ::readlink(name.c_str(), link.data(), link.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return name;
-  link.resize(static_cast<std::size_t>(n));
-  return link[0] == '/' ? link : folder_of(name) + link;
+  std::string unique;
+  for (const unsigned char c : random) unique += kAlphabet[c % (sizeof kAlphabet - 1)];
+  return unique;
 }
 
-// Removes what a save cut short (a kill -9, a power cut) left behind in `folder`:
-// the temporary files of processes of this host that no longer run. A game saving
-// now in the same folder is alive, and its file is left alone.
-void remove_leftovers(const std::string& folder, const std::string& name, const std::string& host) {
-  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+// True while `entry` in `folder` is still the file open as `fd`.
+bool still_named(int folder, const std::string& entry, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// The folder open for reading its names and for syncing it, when it may be read.
+Descriptor readable(int folder) {
+  return Descriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Removes what a save cut short (a kill -9, a power cut) left behind in `folder`.
+// Each save holds a lock on its temporary file from the moment the file has its
+// name until it is renamed, so a leftover whose lock can be taken belongs to no
+// running game, in this PID namespace or any other; one still locked is left alone.
+void remove_leftovers(int folder, const std::string& name, const std::string& host) {
+  Descriptor listed = readable(folder);
+  if (listed.get() < 0) return;
+  DIR* listing = ::fdopendir(listed.get());
   if (!listing) return;
-  std::vector<std::string> stale;
+  static_cast<void>(listed.release());
+  std::vector<std::string> candidates;
   while (const dirent* entry = ::readdir(listing)) {
-    const std::string entry_name = entry->d_name;
-    const auto pid = writer_of(entry_name, name, host);
-    if (!pid || *pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
-    const std::string path = folder + entry_name;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) stale.push_back(path);
+    if (temporary_of(entry->d_name, name, host)) candidates.emplace_back(entry->d_name);
   }
   ::closedir(listing);
-  for (const std::string& path : stale) ::unlink(path.c_str());
+  for (const std::string& entry : candidates) {
+    Descriptor fd(::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (still_named(folder, entry, fd.get())) ::unlinkat(folder, entry.c_str(), 0);
+  }
 }
 
-bool write_all(int fd, std::string_view bytes) {
+bool write_all(int fd, std::string_view bytes, off_t at) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
   }
   return true;
 }
 
-// The rename reaches the disk too; a folder that cannot be synced costs nothing.
-void sync_folder(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// A new temporary file for saving `entry` in `folder`, already locked when it is
+// seen by anyone; empty, with errno set, when none can be made.
+struct Temporary {
+  Descriptor fd;
+  std::string name;
+};
+std::optional<Temporary> make_temporary(int folder, const std::string& entry) {
+  const std::string prefix = DiskFiles::temporary_prefix(entry, static_cast<long>(::getpid()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Temporary temp{Descriptor(), prefix + unique_characters()};
+    temp.fd = Descriptor(::openat(folder, temp.name.c_str(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (temp.fd.get() < 0) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    // A file system without locks: no save there removes another's file either.
+    ::flock(temp.fd.get(), LOCK_EX);
+    // Another save may have taken the file for a leftover in the instant before
+    // the lock: then it is gone, and a new name is tried.
+    if (still_named(folder, temp.name, temp.fd.get())) return temp;
+  }
+  errno = EEXIST;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -184,8 +208,7 @@ std::string DiskFiles::reason_for(int error, Doing doing, const std::string& nam
       return loading ? name + " non esiste" : "la cartella non esiste più";
     case EACCES:
     case EPERM:
-      return loading ? "non ho il permesso di leggere " + name
-                     : "non ho il permesso di scrivere nella cartella";
+      return loading ? "non ho il permesso di leggere " + name : folder_denied_text();
     case EISDIR:
       return name + " è una cartella, non un file";
     case EIO:
@@ -193,7 +216,7 @@ std::string DiskFiles::reason_for(int error, Doing doing, const std::string& nam
     case ENAMETOOLONG:
       return "il percorso della cartella è troppo lungo";
     default:
-      return system_error_text(error);
+      return system_error_text(error, name);
   }
 }
 
@@ -203,8 +226,13 @@ std::vector<std::string> DiskFiles::every_reason(const std::string& name) {
     for (const int error : kNamedErrors) reasons.push_back(reason_for(error, doing, name));
     reasons.push_back(reason_for(INT_MAX, doing, name));
   }
-  reasons.push_back(not_a_file(name));
-  reasons.push_back(kWriteProtected);
+  for (const bool after_a_link : {false, true}) {
+    reasons.push_back(foreign_link(name, after_a_link));
+  }
+  for (const std::string& reason : {not_a_file(name), write_protected_text(name),
+                                    foreign_file(name), missing_folder(name), changing(name)}) {
+    reasons.push_back(reason);
+  }
   return reasons;
 }
 
@@ -249,44 +277,130 @@ FileStore::Loaded DiskFiles::load(const std::string& name) {
   return result;
 }
 
-std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
-  const std::string target = save_target(name);
-  const std::string folder = folder_of(target);
-  const std::string file = target.substr(folder.size());
-  // A new file gets the usual permissions; a replaced one keeps its own.
+namespace {
+
+// Writes a file that is not ours in place, so that it stays its owner's: the new
+// bytes over the old, then the length cut. Should the disk give out halfway, the
+// old bytes go back where they were, into room the file already had. Nothing when
+// the file at the entry is no longer the one judged: the caller looks again.
+std::optional<std::string> write_in_place(const SaveTarget& target, std::string_view bytes,
+                                          const std::string& name) {
+  using Doing = DiskFiles::Doing;
+  Descriptor fd(::openat(target.folder.get(), target.entry.c_str(),
+                         O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ELOOP || errno == ENOENT) return std::nullopt;  // swapped meanwhile
+    return errno == EACCES ? write_protected_text(name)
+                           : DiskFiles::reason_for(errno, Doing::saving, name);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return DiskFiles::reason_for(errno, Doing::saving, name);
+  if (info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino) return std::nullopt;
+  ::flock(fd.get(), LOCK_EX);  // another game saving here waits for this one
+
+  if (info.st_size > static_cast<off_t>(DiskFiles::kMaxRead)) {
+    return DiskFiles::reason_for(EFBIG, Doing::saving, name);
+  }
+  std::string earlier(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t got = 0;
+  while (got < earlier.size()) {
+    const ssize_t n =
+        ::pread(fd.get(), earlier.data() + got, earlier.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DiskFiles::reason_for(errno, Doing::saving, name);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  earlier.resize(got);
+
+  if (write_all(fd.get(), bytes, 0) &&
+      ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0) {
+    return std::string();
+  }
+  const int error = errno;
+  if (write_all(fd.get(), earlier, 0) &&
+      ::ftruncate(fd.get(), static_cast<off_t>(earlier.size())) == 0) {
+    ::fsync(fd.get());
+  }
+  return DiskFiles::reason_for(error, Doing::saving, name);
+}
+
+// Replaces the file at the entry (or makes it) through a temporary file beside it
+// and a rename, so that the earlier file stays whole until the new one is.
+std::string replace(const SaveTarget& target, std::string_view bytes, const std::string& name) {
+  using Doing = DiskFiles::Doing;
+  const int folder = target.folder.get();
+  // A new file gets the usual permissions; a replaced one keeps its own, setgid
+  // bit included, and its group where the process may give it.
   mode_t mode = 0644 & ~current_umask();
   std::optional<gid_t> group;
-  struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name);
-    if (!write_allowed(info)) return kWriteProtected;
-    mode = info.st_mode & 0777;
-    group = info.st_gid;
+  if (target.exists) {
+    mode = target.info.st_mode & 07777;
+    group = target.info.st_gid;
   }
-  remove_leftovers(folder, file, host_name());
+  remove_leftovers(folder, target.entry, host_name());
 
-  std::string temp_name = folder + temporary_prefix(file, static_cast<long>(::getpid())) + "XXXXXX";
-  Descriptor fd(::mkstemp(temp_name.data()));
-  if (fd.get() < 0) return reason_for(errno, Doing::saving, name);
-  // The group first: changing it may clear permission bits that fchmod then sets.
+  std::optional<Temporary> temp = make_temporary(folder, target.entry);
+  if (!temp) return DiskFiles::reason_for(errno, Doing::saving, name);
+  // The group first: changing it clears the setgid bit that fchmod then sets.
   if (group && *group != ::getegid()) {
-    [[maybe_unused]] const int ignored = ::fchown(fd.get(), static_cast<uid_t>(-1), *group);
+    [[maybe_unused]] const int ignored = ::fchown(temp->fd.get(), static_cast<uid_t>(-1), *group);
   }
-  ::fchmod(fd.get(), mode);
+  ::fchmod(temp->fd.get(), mode);
+  // The lock stays with this copy until the rename is done; the close below still
+  // reports what a network disk says only then.
+  Descriptor lock_holder(::dup(temp->fd.get()));
   std::string failure;
-  if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
-    failure = reason_for(errno, Doing::saving, name);
+  if (!write_all(temp->fd.get(), bytes, 0) || ::fsync(temp->fd.get()) != 0) {
+    failure = DiskFiles::reason_for(errno, Doing::saving, name);
   }
-  if (!fd.close() && failure.empty()) failure = reason_for(errno, Doing::saving, name);
-  if (failure.empty() && std::rename(temp_name.c_str(), target.c_str()) != 0) {
-    failure = reason_for(errno, Doing::saving, name);
+  if (!temp->fd.close() && failure.empty()) {
+    failure = DiskFiles::reason_for(errno, Doing::saving, name);
+  }
+  if (failure.empty() &&
+      ::renameat(folder, temp->name.c_str(), folder, target.entry.c_str()) != 0) {
+    failure = DiskFiles::reason_for(errno, Doing::saving, name);
   }
   if (!failure.empty()) {
-    ::unlink(temp_name.c_str());
+    ::unlinkat(folder, temp->name.c_str(), 0);
     return failure;
   }
-  sync_folder(folder);
+  // The rename reaches the disk too; a folder that cannot be synced costs nothing.
+  if (Descriptor synced = readable(folder); synced.get() >= 0) ::fsync(synced.get());
   return failure;
+}
+
+}  // namespace
+
+std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
+  // Looked at again only when the file is swapped between the look and the write.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const SaveTarget target = find_save_target(name);
+    switch (target.outcome) {
+      case SaveTarget::Outcome::failed:
+        // A missing folder on the way is one a link named; the current folder, if
+        // gone, is found missing when the file is made in it.
+        if (target.error == ENOENT) return missing_folder(name);
+        return reason_for(target.error, Doing::saving, name);
+      case SaveTarget::Outcome::foreign_link:
+        return foreign_link(name, target.after_a_link);
+      case SaveTarget::Outcome::found:
+        break;
+    }
+    if (!target.exists) return replace(target, bytes, name);
+    const struct stat& info = target.info;
+    if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name);
+    if (!S_ISREG(info.st_mode)) return not_a_file(name);
+    if (!write_allowed(info)) return write_protected_text(name);
+    if (info.st_uid == ::geteuid()) return replace(target, bytes, name);
+    // Someone else's file: a rename would make it ours. In a shared folder it is
+    // not ours to touch at all; elsewhere it is written in place and stays theirs.
+    if (shared_folder(target.folder_info) && info.st_uid != target.folder_info.st_uid) {
+      return foreign_file(name);
+    }
+    if (auto written = write_in_place(target, bytes, name)) return *written;
+  }
+  return changing(name);
 }
 
 }  // namespace cunicolaria

@@ -91,8 +91,10 @@ void Screen::next_zone() {
     end_line();
     return;
   }
+  // A column move, not a write of blanks: a back-end that lays out by columns
+  // (the page) learns from it that the row is a table.
   const int target = (used_ / kZoneWidth + 1) * kZoneWidth;
-  console_.write(std::string(static_cast<std::size_t>(target - used_), ' '));
+  console_.move_to_column(used_ + 1, target + 1);
   used_ = target;
 }
 

@@ -1,5 +1,7 @@
 #include "console/session_log.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
@@ -7,26 +9,29 @@
 
 namespace cunicolaria {
 
-std::string write_failure_text(int error) {
+std::string write_failure_text(int error, const std::string& name) {
   switch (error) {
     case ENOENT:
       return "la cartella non esiste";
     case EACCES:
-    case EPERM:
-      return "permesso negato";
+    case EPERM: {
+      if (name.empty()) return "non ho il permesso di scrivere";
+      struct stat info {};
+      return ::stat(name.c_str(), &info) == 0 ? write_protected_text(name) : folder_denied_text();
+    }
     case EISDIR:
       return "è una cartella";
     case ENAMETOOLONG:
       return "il nome è troppo lungo";
     default:
-      return system_error_text(error);
+      return system_error_text(error, name.empty() ? "il file" : name);
   }
 }
 
 std::unique_ptr<LogFile> LogFile::open(const std::string& path, std::string& reason) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    reason = write_failure_text(errno);
+    reason = write_failure_text(errno, path);
     return nullptr;
   }
   return std::unique_ptr<LogFile>(new LogFile(file));

@@ -29,8 +29,9 @@ class LogFile : public StdioOutput {
 };
 
 // Why a stream of ours (the log, the screen sent to a file) could not be opened or
-// written, as an Italian phrase; `error` is an errno value.
-std::string write_failure_text(int error);
+// written, as an Italian phrase; `error` is an errno value, `name` the file that
+// was being opened, if any.
+std::string write_failure_text(int error, const std::string& name = {});
 
 // Wraps any back-end: the game sees the same console, and each read is appended
 // to the log and flushed before the game gets it. A line is logged as the line

@@ -4,7 +4,7 @@
 
 namespace cunicolaria {
 
-std::string system_error_text(int error) {
+std::string system_error_text(int error, const std::string& name) {
   switch (error) {
     case EROFS:
       return "il disco è di sola lettura";
@@ -15,7 +15,7 @@ std::string system_error_text(int error) {
     case EFBIG:
       return "il file è troppo grande";
     case ELOOP:
-      return "troppi collegamenti simbolici concatenati";
+      return name + " rimanda a troppi collegamenti simbolici (forse in cerchio)";
     case EMFILE:
     case ENFILE:
       return "troppi file aperti";
@@ -26,6 +26,14 @@ std::string system_error_text(int error) {
     default:
       return "errore di sistema n. " + std::to_string(error);
   }
+}
+
+std::string write_protected_text(const std::string& name) {
+  return name + " è protetto da scrittura";
+}
+
+std::string folder_denied_text() {
+  return "non ho il permesso di scrivere nella cartella";
 }
 
 }  // namespace cunicolaria

@@ -16,6 +16,7 @@
 
 #include "console/line_editor.h"
 #include "console/utf8.h"
+#include "console/window_rows.h"
 
 namespace cunicolaria {
 
@@ -37,6 +38,7 @@ struct TerminalKeeper {
   volatile sig_atomic_t raw_on = 0;      // the raw settings are in force
   volatile sig_atomic_t resumed = 0;     // raw again after a stop: redraw the line
   volatile sig_atomic_t resized = 0;     // the window changed: redraw the line to fit
+  volatile sig_atomic_t line_open = 0;   // the last byte written did not end a line
   int wake_read = -1, wake_write = -1;   // lets a handler wake a waiting read
   struct sigaction previous[NSIG] = {};  // dispositions to put back at the end
   bool installed[NSIG] = {};
@@ -122,6 +124,10 @@ void unblock(int sig) {
 
 extern "C" void on_ending_signal(int sig) {
   give_terminal_back();
+  // The shell's prompt and messages start on a line of their own.
+  if (keeper.line_open && may_set_terminal()) {
+    [[maybe_unused]] const ssize_t ignored = ::write(STDOUT_FILENO, "\n", 1);
+  }
   set_disposition(sig, SIG_DFL);
   unblock(sig);
   raise(sig);
@@ -261,12 +267,24 @@ constexpr long kPauseUnitMs = 930;
 constexpr int kGameColumns = 80;
 constexpr int kGameRows = 25;
 
+// Shown at the foot of a short window before a page goes on past its height,
+// in the style of the game's own "- Premi <spazio> per continuare -".
+constexpr std::string_view kMorePrompt = "- Premi un tasto per continuare -";
+
+// The game's rows go out through WindowRows: as they are in a window of at least
+// 80 x 25, broken or cut to fit a narrower one. In a window smaller than that, a
+// page that would scroll its first rows away before the player has read them
+// (too many rows for a short window, or rows that a narrow one breaks in two)
+// waits for a key at the window's foot.
 class TerminalBase : public TerminalConsole {
  public:
-  explicit TerminalBase(FileStore& files) : files_(files) {}
+  TerminalBase(FileStore& files, bool escapes) : files_(files), escapes_(escapes), rows_(escapes) {}
 
+  void write(std::string_view utf8) final;
+  void move_to_column(int from, int to) final;
+  void clear_screen() final;
   void pause(int units) override;
-  void flush() override;
+  void flush() final;
   FileStore& files() override { return files_; }
   int output_error() const override { return error_; }
 
@@ -274,25 +292,51 @@ class TerminalBase : public TerminalConsole {
   void warn_if_small();
 
  protected:
+  // Bytes for the terminal as they are, past the game's rows (the line editor's).
   void emit(std::string_view bytes);
   // Flushes what is left, when nothing can be done about a failure any more.
   void flush_at_end() noexcept;
+  // The bytes shown on the cursor's screen row since that row began.
+  const std::string& cursor_row() const { return cursor_row_; }
+  // The player has read the screen so far (a key or a line was typed).
+  void page_read() { page_rows_ = 0; }
   // How to go on after the warning.
   virtual const char* key_hint() const = 0;
+  // Whether a page longer than a short window waits for a key at its foot.
+  virtual bool waits_in_short_windows() const = 0;
+  // The key that lets such a page go on; throws EndOfInput when there is none.
+  virtual void wait_for_more() {}
 
  private:
+  enum class RowMode { unknown, as_is, laid_out };
+
+  void write_out();
+  void add_text(std::string_view text);
+  void end_row();
+  void choose_row_mode();
+  void show(const std::vector<std::string>& rows, bool last_open);
+  void show_row(std::string_view bytes, bool ended);
+  void wait_at_foot();
+
   FileStore& files_;
+  bool escapes_;
   std::string out_;
   int error_ = 0;
+
+  WindowRows rows_;
+  RowMode mode_ = RowMode::unknown;  // for the row being written
+  winsize size_{};                   // the window, as last asked
+  std::string cursor_row_;
+  int page_rows_ = 0;  // screen rows written since the player last read the screen
 };
 
 void TerminalBase::emit(std::string_view bytes) {
   if (error_ != 0) throw EndOfOutput{};
   out_.append(bytes);
-  if (out_.size() >= kOutputChunk) flush();
+  if (out_.size() >= kOutputChunk) write_out();
 }
 
-void TerminalBase::flush() {
+void TerminalBase::write_out() {
   if (error_ != 0) throw EndOfOutput{};
   std::size_t done = 0;
   while (done < out_.size()) {
@@ -310,14 +354,125 @@ void TerminalBase::flush() {
       throw EndOfOutput{};
     }
   }
+  if (!out_.empty()) keeper.line_open = out_.back() != '\n';
   out_.clear();
+}
+
+void TerminalBase::flush() {
+  if (mode_ == RowMode::laid_out && rows_.holding()) {
+    size_ = window();
+    show(rows_.show_open(size_.ws_col), true);
+  }
+  write_out();
 }
 
 void TerminalBase::flush_at_end() noexcept {
   try {
     flush();
   } catch (const EndOfOutput&) {
+  } catch (const EndOfInput&) {
   }
+}
+
+// A row that begins is shown as it is when the window holds the game's whole
+// screen, and through WindowRows otherwise.
+void TerminalBase::choose_row_mode() {
+  if (mode_ != RowMode::unknown) return;
+  size_ = window();
+  const bool wide = size_.ws_col == 0 || size_.ws_col >= kGameColumns;
+  const bool tall = size_.ws_row == 0 || size_.ws_row >= kGameRows || !waits_in_short_windows();
+  mode_ = wide && tall ? RowMode::as_is : RowMode::laid_out;
+}
+
+void TerminalBase::write(std::string_view utf8) {
+  while (!utf8.empty()) {
+    const std::size_t end = utf8.find('\n');
+    add_text(utf8.substr(0, end));
+    if (end == std::string_view::npos) return;
+    end_row();
+    utf8.remove_prefix(end + 1);
+  }
+}
+
+void TerminalBase::add_text(std::string_view text) {
+  if (text.empty()) return;
+  choose_row_mode();
+  if (mode_ == RowMode::laid_out) {
+    rows_.text(text);
+  } else {
+    cursor_row_.append(text);
+    emit(text);
+  }
+}
+
+void TerminalBase::end_row() {
+  choose_row_mode();
+  if (mode_ == RowMode::laid_out) {
+    size_ = window();
+    show(rows_.end_row(size_.ws_col == 0 ? kGameColumns : size_.ws_col), false);
+  } else {
+    show_row({}, true);
+  }
+  mode_ = RowMode::unknown;
+}
+
+void TerminalBase::move_to_column(int from, int to) {
+  choose_row_mode();
+  if (mode_ == RowMode::laid_out) {
+    rows_.move(from, to);
+  } else if (escapes_ && from == 1) {
+    // From the row's start (the title's centring) the cursor jumps; after text
+    // on the row (a print zone) blanks cover what the row held.
+    const std::string move = "\x1b[" + std::to_string(to) + "G";
+    cursor_row_ += move;
+    emit(move);
+  } else if (to > from) {
+    const std::string spaces(static_cast<std::size_t>(to - from), ' ');
+    cursor_row_ += spaces;
+    emit(spaces);
+  }
+}
+
+void TerminalBase::clear_screen() {
+  rows_.clear();
+  mode_ = RowMode::unknown;
+  cursor_row_.clear();
+  page_rows_ = 0;
+  emit(escapes_ ? "\x1b[H\x1b[2J" : "\f");
+}
+
+void TerminalBase::show(const std::vector<std::string>& rows, bool last_open) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    show_row(rows[i], !last_open || i + 1 < rows.size());
+  }
+}
+
+void TerminalBase::show_row(std::string_view bytes, bool ended) {
+  // An ended row that would take the window's last row pushes the page's first
+  // row out of sight with its line end: the player reads the page first. A row
+  // already begun on the screen cannot make room for that.
+  const int height = size_.ws_row;
+  if (ended && cursor_row_.empty() && mode_ == RowMode::laid_out && height > 0 &&
+      waits_in_short_windows() && page_rows_ + 1 >= height) {
+    wait_at_foot();
+  }
+  cursor_row_.append(bytes);
+  emit(bytes);
+  if (!ended) return;
+  emit("\n");
+  cursor_row_.clear();
+  ++page_rows_;
+}
+
+void TerminalBase::wait_at_foot() {
+  const auto width = static_cast<std::size_t>(size_.ws_col > 1 ? size_.ws_col - 1 : 1);
+  cursor_row_ = utf8::truncated(kMorePrompt, width);
+  emit(cursor_row_);
+  write_out();
+  wait_for_more();
+  cursor_row_.clear();
+  emit("\r\x1b[K");
+  page_rows_ = 0;
 }
 
 void TerminalBase::pause(int units) {
@@ -336,15 +491,19 @@ void TerminalBase::pause(int units) {
   }
 }
 
+// The notice names what is short of the game's 80 x 25: the width, the height or both.
 void TerminalBase::warn_if_small() {
   const winsize size = window();
   const int columns = size.ws_col;
   const int rows = size.ws_row;
   if (columns == 0 || rows == 0 || (columns >= kGameColumns && rows >= kGameRows)) return;
+  const bool narrow = columns < kGameColumns;
+  const bool short_window = rows < kGameRows;
+  const char* advice = narrow && !short_window ? "allargala" : "ingrandiscila";
   const std::string warning = "La finestra è di " + std::to_string(columns) + " × " +
-                              std::to_string(rows) + ": il gioco è fatto per " +
+                              std::to_string(rows) + ", ma il gioco è pensato per " +
                               std::to_string(kGameColumns) + " × " + std::to_string(kGameRows) +
-                              "; allargala, se puoi.";
+                              ": " + advice + ", se puoi.";
   const auto width = static_cast<std::size_t>(std::min(columns, kGameColumns));
   write(wrapped(warning, width) + "\n" + wrapped(key_hint(), width));
   read_key();
@@ -356,22 +515,19 @@ void TerminalBase::warn_if_small() {
 // over when Enter ends it.
 class DumbTerminal : public TerminalBase {
  public:
-  explicit DumbTerminal(FileStore& files) : TerminalBase(files) {}
+  explicit DumbTerminal(FileStore& files) : TerminalBase(files, false) {}
   ~DumbTerminal() override { flush_at_end(); }
   DumbTerminal(const DumbTerminal&) = delete;
   DumbTerminal& operator=(const DumbTerminal&) = delete;
 
-  void write(std::string_view utf8) override { emit(utf8); }
-  void move_to_column(int from, int to) override {
-    if (to > from) emit(std::string(static_cast<std::size_t>(to - from), ' '));
-  }
-  void clear_screen() override { emit("\f"); }
   std::optional<std::string> read_line(std::size_t max_chars) override;
   std::optional<std::string> read_key() override;
   std::optional<std::string> poll_key() override;
 
  protected:
   const char* key_hint() const override { return "(premi Invio per continuare)"; }
+  // Such a terminal keeps what scrolls by, and a wait could not be taken back.
+  bool waits_in_short_windows() const override { return false; }
 
  private:
   int next_byte();
@@ -379,7 +535,7 @@ class DumbTerminal : public TerminalBase {
   // The next line typed, cut to `max_chars` characters; `ended` tells whether
   // Enter ended it (the echo then ended the screen line too).
   std::optional<std::string> next_line(std::size_t max_chars, bool& ended);
-  std::optional<std::string> first_key_of_next_line();
+  std::optional<std::string> next_line_as_key();
 
   unsigned char in_buf_[256] = {};
   std::size_t in_len_ = 0;
@@ -438,26 +594,29 @@ std::optional<std::string> DumbTerminal::read_line(std::size_t max_chars) {
   bool ended = false;
   auto line = next_line(max_chars, ended);
   if (line && !ended) write("\n");
+  page_read();
   return line;
 }
 
-// A key wait takes the first character of the next line, Enter for an empty one.
-std::optional<std::string> DumbTerminal::first_key_of_next_line() {
+// The terminal hands over nothing before Enter, so a wait for the space bar
+// would take Space and then Enter: any line goes on instead, an empty one too,
+// as the space bar.
+std::optional<std::string> DumbTerminal::next_line_as_key() {
   bool ended = false;
-  auto line = next_line(1, ended);
-  if (!line) return std::nullopt;
-  return line->empty() ? "\n" : *line;
+  if (!next_line(1, ended)) return std::nullopt;
+  page_read();
+  return " ";
 }
 
 std::optional<std::string> DumbTerminal::read_key() {
   flush();
-  return first_key_of_next_line();
+  return next_line_as_key();
 }
 
 std::optional<std::string> DumbTerminal::poll_key() {
   flush();
   if (!line_waiting()) return std::nullopt;
-  return first_key_of_next_line();
+  return next_line_as_key();
 }
 
 // --- The terminal in raw mode ----------------------------------------------------
@@ -471,7 +630,7 @@ constexpr int kEndlessRow = 1 << 20;
 class RawTerminal : public TerminalBase, private KeyBytes, private EditorScreen {
  public:
   // Every character the terminal can show may be typed.
-  explicit RawTerminal(FileStore& files) : TerminalBase(files), editor_(*this, cell_width) {}
+  explicit RawTerminal(FileStore& files) : TerminalBase(files, true), editor_(*this, cell_width) {}
   ~RawTerminal() override {
     flush_at_end();
     release_terminal();
@@ -479,15 +638,14 @@ class RawTerminal : public TerminalBase, private KeyBytes, private EditorScreen 
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
 
-  void write(std::string_view utf8) override;
-  void move_to_column(int from, int to) override;
-  void clear_screen() override;
   std::optional<std::string> read_line(std::size_t max_chars) override;
   std::optional<std::string> read_key() override;
   std::optional<std::string> poll_key() override;
 
  protected:
   const char* key_hint() const override { return "(premi un tasto per continuare)"; }
+  bool waits_in_short_windows() const override { return true; }
+  void wait_for_more() override;
 
  private:
   int byte_within(int timeout_ms);
@@ -506,39 +664,12 @@ class RawTerminal : public TerminalBase, private KeyBytes, private EditorScreen 
   void fit_to_window();
   void draw_row_again(int rows_up);
 
-  // What stands on the screen row since the last line end, to draw it again
-  // after a stop and to know where a typed line begins.
-  std::string row_text_;
-
   unsigned char in_buf_[256] = {};
   std::size_t in_len_ = 0;
   std::size_t in_pos_ = 0;
 
   LineEditor editor_;
 };
-
-// --- Output ---------------------------------------------------------------------
-
-void RawTerminal::write(std::string_view utf8) {
-  const std::size_t end = utf8.rfind('\n');
-  if (end == std::string_view::npos) {
-    row_text_.append(utf8);
-  } else {
-    row_text_.assign(utf8.substr(end + 1));
-  }
-  emit(utf8);
-}
-
-void RawTerminal::move_to_column(int, int to) {
-  const std::string move = "\x1b[" + std::to_string(to) + "G";
-  row_text_ += move;
-  emit(move);
-}
-
-void RawTerminal::clear_screen() {
-  row_text_.clear();
-  emit("\x1b[H\x1b[2J");
-}
 
 // --- Input ----------------------------------------------------------------------
 
@@ -587,6 +718,7 @@ std::optional<std::string> RawTerminal::read_key() {
   flush();
   const Key key = next_key(*this);
   if (key.kind == Key::Kind::end_of_file) return std::nullopt;
+  page_read();
   return key_text(key);
 }
 
@@ -595,6 +727,13 @@ std::optional<std::string> RawTerminal::poll_key() {
   if (byte_within(0) < 0) return std::nullopt;  // nothing typed, or the keyboard is gone
   unread_byte();
   return key_text(next_key(*this));  // only a wait for a key ends at Ctrl-D
+}
+
+// Any key lets a page go on; Ctrl-D and a keyboard that is gone end the game
+// as they would at the game's own waits.
+void RawTerminal::wait_for_more() {
+  const Key key = next_key(*this);
+  if (key.kind == Key::Kind::end_of_file || key.kind == Key::Kind::closed) throw EndOfInput{};
 }
 
 // --- The line editor --------------------------------------------------------------
@@ -607,7 +746,7 @@ int RawTerminal::terminal_width() {
 // The column where the text written since the last line end leaves the cursor.
 int RawTerminal::row_start_column(int width) const {
   Cursor at;
-  const std::string_view text = row_text_;
+  const std::string_view text = cursor_row();
   for (std::size_t pos = 0; pos < text.size();) {
     if (text[pos] == '\x1b') {  // our own column move, "\x1b[<n>G"
       std::size_t end = pos + 2;
@@ -651,7 +790,7 @@ void RawTerminal::draw_row_again(int rows_up) {
   const int width = terminal_width();
   if (rows_up > 0) emit("\x1b[" + std::to_string(rows_up) + "A");
   emit("\r\x1b[J");
-  emit(row_text_);
+  emit(cursor_row());
   editor_.redraw(width, row_start_column(width));
 }
 
@@ -663,6 +802,7 @@ std::optional<std::string> RawTerminal::read_line(std::size_t max_chars) {
       editor_.read_line(*this, max_chars, width, row_start_column(width));
   if (line) {
     write("\n");
+    page_read();
     flush();
   }
   return line;
@@ -686,7 +826,8 @@ std::unique_ptr<TerminalConsole> make_terminal_console(FileStore& files) {
   try {
     console->warn_if_small();
   } catch (const EndOfOutput&) {
-  }  // the game's first write meets the same failure and ends there
+  } catch (const EndOfInput&) {
+  }  // the game's first write or read meets the same failure and ends there
   return console;
 }
 

@@ -20,10 +20,13 @@ class TerminalConsole : public Console {
 // and around a stop with Ctrl-Z; after any stop they are taken again.
 //
 // When TERM is "dumb" or unset no escape sequence is written and the terminal
-// keeps its own line editing: lines end with Enter, and a wait for a key takes
-// the first key of the next line.
+// keeps its own line editing: lines end with Enter, and a wait for a key goes
+// on with the next line, an empty one too.
 //
-// A window smaller than the game's 80 x 25 is told once, before anything else.
+// A window smaller than the game's 80 x 25 is told once, before anything else,
+// naming what is short. A narrower one breaks prose between words and cuts rows
+// laid out by columns at its edge; in a smaller one a page that would scroll out
+// of sight before the player reads it waits for a key at the window's foot.
 std::unique_ptr<TerminalConsole> make_terminal_console(FileStore& files);
 
 }  // namespace cunicolaria

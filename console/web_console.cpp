@@ -53,17 +53,6 @@ EM_JS(int, js_storage_save, (const char* name, int name_length, const char* byte
                                     HEAPU8.slice(bytes, bytes + length));
 });
 
-EM_JS(void, js_turn_started, (const char* snapshot, int length), {
-  Module["host"].turnStarted(UTF8ToString(snapshot, length));
-});
-
-EM_JS(void, js_game_restored, (), {
-  Module["host"].gameRestored();
-});
-
-EM_JS(void, js_snapshot_refused, (const char* reason, int length), {
-  Module["host"].snapshotRefused(UTF8ToString(reason, length));
-});
 // clang-format on
 
 // One pause unit, as on the terminal edition.
@@ -121,13 +110,10 @@ WebConsole::~WebConsole() {
 
 void WebConsole::write(std::string_view text) {
   pending_.append(text);
-  // A run of blanks by itself is the move to a print zone: the line is a table.
-  if (text.size() >= 2 && text.find_first_not_of(' ') == std::string_view::npos) {
-    pending_ += kLaidOut;
-  }
   if (pending_.size() > 8192) flush();
 }
 
+// A move to a column or a print zone: the row is laid out by columns.
 void WebConsole::move_to_column(int from, int to) {
   if (to > from) pending_.append(static_cast<std::size_t>(to - from), ' ');
   pending_ += kLaidOut;
@@ -170,18 +156,6 @@ std::optional<std::string> WebConsole::poll_key() {
 void WebConsole::pause(int units) {
   flush();
   if (units > 0) js_sleep(units * kPauseUnitMs);
-}
-
-void WebConsole::turn_started(std::string_view snapshot) {
-  js_turn_started(snapshot.data(), static_cast<int>(snapshot.size()));
-}
-
-void WebConsole::game_restored() {
-  js_game_restored();
-}
-
-void WebConsole::snapshot_refused(std::string_view reason) {
-  js_snapshot_refused(reason.data(), static_cast<int>(reason.size()));
 }
 
 }  // namespace cunicolaria

@@ -36,10 +36,6 @@ class WebConsole : public Console {
   void pause(int units) override;
   void flush() override;
   FileStore& files() override { return files_; }
-  void turn_started(std::string_view snapshot) override;
-  bool keeps_snapshots() const override { return true; }
-  void game_restored() override;
-  void snapshot_refused(std::string_view reason) override;
 
   // Marks the current line as laid out by columns (a drawing or a table), which
   // the page keeps whole instead of wrapping it. It is no part of the game's text.

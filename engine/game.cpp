@@ -2,12 +2,25 @@
 #include "engine/game.h"
 
 #include "console/utf8.h"
-#include "engine/session.h"
 
 namespace cunicolaria {
 
+Game::Game(Screen& screen_, const StoryBindings& story_, std::string_view data_, Edition& edition_)
+    : screen(screen_), story(story_), data(data_), edition(edition_) {}
+
+namespace {
+KeptInMemory& no_keeper() {
+  static KeptInMemory keeper;
+  return keeper;
+}
+}  // namespace
+
 Game::Game(Screen& screen_, const StoryBindings& story_, std::string_view data_)
-    : screen(screen_), story(story_), data(data_) {}
+    : screen(screen_),
+      story(story_),
+      data(data_),
+      own_edition_(std::in_place, no_keeper(), story_),
+      edition(*own_edition_) {}
 
 void Game::run() {
   load_tables();
@@ -24,13 +37,32 @@ void Game::turn_loop() {
   }
 }
 
+void Game::go_on() {
+  show_turn_start_again();
+  while (!read_and_run_command()) {
+  }
+  turn_loop();
+}
+
+void Game::restore(const TurnStart& turn) {
+  state = turn.state;
+  command.object_index = turn.object_index;
+}
+
+void Game::ending_begins(Ending ending) {
+  if (ending == Ending::victory) {
+    edition.victory_begins();
+  } else {
+    edition.failure_begins();
+  }
+}
+
 bool Game::present(int object) const {
   const int where = state.location.at(static_cast<std::size_t>(object));
   return where == state.room || where == -state.room;
 }
 
 void Game::turn_start() {
-  if (screen.console().keeps_snapshots()) screen.console().turn_started(snapshot_text(*this));
   screen.end_line();
   screen.print("Sei ");
   screen.print(tables.room(state.room).description);
@@ -39,6 +71,19 @@ void Game::turn_start() {
   state.shown_room = state.room;
   list_objects_at("Vedo ");
   tick_timers();
+  screen.end_line();
+  screen.end_line();
+  edition.turn_started(*this);
+}
+
+void Game::show_turn_start_again() {
+  screen.end_line();
+  screen.print("Sei ");
+  screen.print(tables.room(state.room).description);
+  screen.print(".");
+  screen.end_line();
+  state.shown_room = state.room;
+  list_objects_at("Vedo ");
   screen.end_line();
   screen.end_line();
 }
@@ -99,7 +144,14 @@ bool Game::ask_yes_no(std::string_view question) {
   while (true) {
     screen.print(question);
     screen.print(" ? ");
-    const std::string answer = utf8::to_upper(input_field(screen.read_line()));
+    const std::string line = screen.read_line();
+    if (edition.ending_can_be_taken_back() &&
+        edition.words.find(line) == &edition.words.take_back()) {
+      screen.end_line();
+      take_back_the_ending(*this);
+      continue;
+    }
+    const std::string answer = utf8::to_upper(input_field(line));
     if (!answer.empty() && answer.front() == 'S') return true;
     if (!answer.empty() && answer.front() == 'N') return false;
   }
@@ -155,7 +207,9 @@ bool Game::read_and_run_command() {
   command = Command{};
   command.object_index = kept_object;
   screen.print("Cosa devo fare ? ");
-  std::string field = input_field(screen.read_line());
+  const std::string line = screen.read_line();
+  if (run_edition_word(line)) return false;
+  std::string field = input_field(line);
   if (field.empty()) return false;
   screen.end_line();
   command.line = utf8::to_upper(field);
@@ -191,6 +245,15 @@ bool Game::read_and_run_command() {
     return true;
   }
   resolve_command();
+  return true;
+}
+
+bool Game::run_edition_word(std::string_view line) {
+  const EditionWord* word = edition.words.find(line);
+  if (!word || find_word(word->word) != 0) return false;
+  screen.end_line();
+  word->run(*this);
+  show_turn_start_again();
   return true;
 }
 

@@ -1,10 +1,12 @@
 // One game: the tables, the state, the console it talks to, and the turn cycle.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/screen.h"
+#include "engine/edition.h"
 #include "engine/routines.h"
 #include "engine/world.h"
 
@@ -14,9 +16,10 @@ namespace cunicolaria {
 // these, and only the session loop catches it.
 struct GameEnd {
   enum class Kind {
-    stop,     // the program ends, status 0
-    restart,  // the program starts over with all state cleared
-    failed,   // the built-in data was refused; the program ends, status 1
+    stop,        // the program ends, status 0
+    restart,     // the program starts over with all state cleared
+    failed,      // the built-in data was refused; the program ends, status 1
+    taken_back,  // ANNULLA undid an ending: the game goes on from the turn start restored
   };
   Kind kind;
 };
@@ -36,13 +39,21 @@ class Game {
  public:
   static constexpr const char* save_file_name = "SITUAZ.SIT";
 
-  // `story` binds routine numbers and timer events; `data` is the built-in data text.
+  // `story` binds routine numbers and timer events; `data` is the built-in data
+  // text; `edition` is the session's, which outlives this game.
+  Game(Screen& screen, const StoryBindings& story, std::string_view data, Edition& edition);
+  // A game with no session around it (tests, checks): its edition is its own.
   Game(Screen& screen, const StoryBindings& story, std::string_view data);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   // Start-up, title and introduction, then turns until an ending throws GameEnd.
   [[noreturn]] void run();
   // Turns until an ending throws GameEnd, from the turn start of the current state.
   [[noreturn]] void turn_loop();
+  // Turns until an ending throws GameEnd, from the turn start shown again without
+  // the clock (a game restored from the history).
+  [[noreturn]] void go_on();
 
   // --- Start-up -------------------------------------------------------------
   // Reads the four tables after the titles and checks their order; on an error
@@ -53,6 +64,9 @@ class Game {
 
   // --- One turn -------------------------------------------------------------
   void turn_start();
+  // The turn start without the clock, after an edition word: the room and what is
+  // in it, no timer tick.
+  void show_turn_start_again();
   void list_objects_at(std::string_view prefix);
   void tick_timers();
   // Reads a command and carries it out; false when the line was empty.
@@ -70,9 +84,11 @@ class Game {
   bool ask_yes_no(std::string_view question);
   void pause(int units) { screen.pause(units); }
 
-  // The game is decided (an ending has begun): no game in progress is kept from
-  // here on, so a page closed during the ending cannot take the ending back.
-  void game_decided() { screen.console().turn_started({}); }
+  // An ending has begun: no game in progress is kept from here on, so a game
+  // closed during the ending cannot take it back. A failure can still be taken
+  // back by ANNULLA at the play-again question; a victory is final.
+  enum class Ending { failure, victory };
+  void ending_begins(Ending ending);
   // Ending the program, for every ending of the story.
   [[noreturn]] void stop_program();
   [[noreturn]] void restart_program();
@@ -86,6 +102,10 @@ class Game {
   bool present(int object) const;
   bool accessible(int object) const { return carried(object) || present(object); }
 
+  // The game as it stands at a turn start, and back to such a one.
+  TurnStart turn_start_now() const { return {state, command.object_index}; }
+  void restore(const TurnStart& turn);
+
   // Printing helpers.
   void say(std::string_view line) { screen.print_line(line); }
   void empty_line() { screen.end_line(); }
@@ -93,12 +113,21 @@ class Game {
   Screen& screen;
   const StoryBindings& story;
   std::string_view data;
+
+ private:
+  std::optional<Edition> own_edition_;  // for a game with no session around it
+
+ public:
+  Edition& edition;
   Tables tables;
   State state;
   Command command;
 
  private:
   std::string_view take_word();
+  // Runs the edition word that `line` is alone, if the vocabulary has no such word;
+  // false when the line is no edition word.
+  bool run_edition_word(std::string_view line);
 };
 
 }  // namespace cunicolaria

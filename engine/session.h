@@ -1,31 +1,23 @@
 // A whole run of the program on one console: games, endings and restarts.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "engine/keeper.h"
 #include "engine/routines.h"
 
 namespace cunicolaria {
 
-class Game;
-
 // Plays until the program stops; returns the exit status. Each restart builds a
-// new game from `data`, so nothing of a finished game survives. With a
-// `snapshot` (from Console::turn_started), the first game goes on from that turn
-// start, without the title and the introduction; a snapshot that does not fit
-// is reported to the console and a new game starts.
+// new game from `data`, so nothing of a finished game survives but the edition's
+// side of the session (the history of the afternoon). `keeper` is told of every
+// change of the history; a history it kept from an earlier run is continued from
+// its latest turn start, without the title and the introduction, and one that
+// does not fit is reported to it and a new game starts.
 int play(Console& console, const StoryBindings& story, std::string_view data,
-         std::string_view snapshot = {});
-
-// The game at its turn start as a text of whole numbers: a format number, the
-// object count, every object's location, the sixteen values of the saved game,
-// the values the saved game leaves out, and the object the last command named.
-std::string snapshot_text(const Game& game);
-// Checks `snapshot` against the game's loaded tables as strictly as a saved game
-// is checked, and only then puts it into the game. Returns why it was refused,
-// empty when it was taken.
-std::string resume_snapshot(Game& game, std::string_view snapshot);
+         HistoryKeeper& keeper);
+// The same, with the history kept in memory only.
+int play(Console& console, const StoryBindings& story, std::string_view data);
 
 }  // namespace cunicolaria

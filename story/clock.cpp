@@ -125,7 +125,7 @@ void outdoors_test(Game& g) {
 }
 
 void failure_ending(Game& g) {
-  g.game_decided();
+  g.ending_begins(Game::Ending::failure);
   g.press_space();
   g.say("La tua missione è fallita.");
   g.say("Fuggi lontano dalla Scardavilla, con la coda tra le gambe, roso dalla vergogna.");

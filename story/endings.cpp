@@ -74,7 +74,7 @@ void play_again_question(Game& g) {
 }
 
 void victory_ending(Game& g) {
-  g.game_decided();
+  g.ending_begins(Game::Ending::victory);
   g.say("Il preside strabuzza gli occhi.");
   g.say("<Ce l'hai fatta! Ci sai proprio fare: gli studenti avranno il loro appello>.");
   g.say("Poi guarda pensoso, dalla grande finestra, i tetti della città.");

@@ -40,7 +40,7 @@ void throw_stone(Game& g) {
 
 // Routine 94: anything thrown at the dean; the thing itself stays where it was.
 [[noreturn]] void throw_at_dean(Game& g) {
-  g.game_decided();
+  g.ending_begins(Game::Ending::failure);
   g.say("Con un'agilità sorprendente per la sua età, il preside si tuffa sotto la");
   g.say("scrivania e schiva il tuo lancio maldestro.");
   g.say("Senti suonare una sirena d'allarme.");

@@ -129,8 +129,8 @@ bool valid_location(long where) {
 
 // Reads and checks a whole saved game. On success fills `values` with the
 // object locations and then the sixteen saved values; otherwise returns why not.
-std::string check_saved_game(std::string_view text, const Tables& tables,
-                             std::vector<long>& values) {
+std::string check_saved_game(std::string_view text, const Tables& tables, std::vector<long>& values,
+                             std::string_view file) {
   const int object_count = tables.object_count;
   const std::size_t wanted = static_cast<std::size_t>(object_count) + kSavedScalars;
   NumberReader reader(text);
@@ -143,7 +143,7 @@ std::string check_saved_game(std::string_view text, const Tables& tables,
     if (!value) return "il " + std::to_string(values.size() + 1) + "º numero ha troppe cifre";
     values.push_back(*value);
   }
-  const std::string name(Game::save_file_name);
+  const std::string name(file);
   if (values.size() < wanted) {
     if (text.empty()) return name + " è vuoto";
     if (values.empty()) return name + " non contiene nessun numero";
@@ -166,9 +166,14 @@ std::string check_saved_game(std::string_view text, const Tables& tables,
   return {};
 }
 
+std::string check_saved_game(std::string_view text, const Tables& tables,
+                             std::vector<long>& values) {
+  return check_saved_game(text, tables, values, Game::save_file_name);
+}
+
 std::string saved_game_problem(std::string_view bytes, const Tables& tables) {
   std::vector<long> values;
-  return check_saved_game(bytes, tables, values);
+  return check_saved_game(bytes, tables, values, kUploadedFile);
 }
 
 namespace {
@@ -197,7 +202,7 @@ void restore_game(Game& g) {
   }
   std::size_t next = static_cast<std::size_t>(object_count);
   for (int* scalar : saved_scalars(g.state)) *scalar = static_cast<int>(values[next++]);
-  g.screen.console().game_restored();
+  g.edition.keeper.saved_game_restored();
 }
 
 }  // namespace

@@ -49,8 +49,14 @@ void outdoors_test(Game& g);                // sets `outdoors` from `shown_room`
 // take the file. `values` receives the object locations, then the sixteen values.
 std::string check_saved_game(std::string_view bytes, const Tables& tables,
                              std::vector<long>& values);
-// The same check for a caller that needs only the verdict (the browser's upload).
+// `file` names the file in the reason: SITUAZ.SIT for RIPRENDI.
+std::string check_saved_game(std::string_view bytes, const Tables& tables,
+                             std::vector<long>& values, std::string_view file);
+// The same check for the browser's upload, which needs only the verdict. The
+// player chose the file by a name of its own, which the page puts before the
+// reason, so the reason says "il file" where RIPRENDI says SITUAZ.SIT.
 std::string saved_game_problem(std::string_view bytes, const Tables& tables);
+inline constexpr std::string_view kUploadedFile = "il file";
 
 // story/endings.cpp
 void score_report(Game& g);

@@ -352,26 +352,27 @@ export class Host {
   }
 
   // --- The game in progress ------------------------------------------------------
-  turnStarted(snapshot) {
+  // The history of the afternoon, whenever it changes; '' once no game is in progress.
+  keepGame(history) {
     // SALVA and RIPRENDI print nothing when they succeed: the page's status says so.
     if (this.saved) this.say('Partita salvata in questo browser.');
     if (this.restored) this.say('Partita ripresa.');
     this.saved = false;
     this.restored = false;
     try {
-      if (snapshot === '') {
+      if (history === '') {
         window.localStorage.removeItem(IN_PROGRESS_KEY);
       } else {
-        window.localStorage.setItem(IN_PROGRESS_KEY, snapshot);
+        window.localStorage.setItem(IN_PROGRESS_KEY, history);
       }
     } catch {
       // Without storage the game goes on; it just cannot outlive the tab.
     }
   }
 
-  snapshotRefused(reason) {
+  keptGameRefused(reason) {
     this.say(`Non riesco a continuare la partita interrotta: ${reason}. Ne comincia una nuova.`);
-    this.turnStarted('');
+    this.keepGame('');
   }
 
   resumeBytes() {

@@ -9,6 +9,7 @@
 #include "engine/game.h"
 #include "engine/session.h"
 #include "story/story.h"
+#include "web/browser_keeper.h"
 
 namespace {
 
@@ -78,11 +79,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
 int main() {
   int status = 0;
   {
-    const std::string snapshot = bytes_from(js_resume_length(), js_take_resume);
     cunicolaria::BrowserStorage files;
     cunicolaria::WebConsole console(files);
+    cunicolaria::BrowserKeeper keeper(console, bytes_from(js_resume_length(), js_take_resume));
     status = cunicolaria::play(console, cunicolaria::story_bindings(), cunicolaria::builtin_data(),
-                               snapshot);
+                               keeper);
   }
   js_program_stopped(status);
   return status;

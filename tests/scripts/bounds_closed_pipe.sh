@@ -5,10 +5,7 @@
 # stderr: no "Broken pipe", no signal, no hang.
 # Usage: bounds_closed_pipe.sh GAME
 set -uo pipefail
-game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
+source "$(dirname "$0")/bounds_lib.bash" "$1"
 
 # Three afternoons of ordinary commands, each to the sunset and a new game.
 {

@@ -4,11 +4,7 @@
 # nothing more, holds no more memory, and the game ends quietly when the keys do.
 # Usage: bounds_key_stream.sh GAME
 set -euo pipefail
-source "$(dirname "$0")/bounds_lib.bash"
-game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
+source "$(dirname "$0")/bounds_lib.bash" "$1"
 
 printf '' | bounded_run "no keys at all" 20 alone.txt "$game"
 bounded_run "$BOUNDS_MB MB of keys, never a space" 180 screen.txt "$game" < <(yes x | head -c "${BOUNDS_MB}M")

@@ -4,11 +4,7 @@
 # command, in bounded memory; then the keyboard ends and so does the game.
 # Usage: bounds_long_line.sh GAME
 set -euo pipefail
-source "$(dirname "$0")/bounds_lib.bash"
-game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
+source "$(dirname "$0")/bounds_lib.bash" "$1"
 
 {
   printf '   '

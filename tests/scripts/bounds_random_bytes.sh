@@ -7,11 +7,7 @@
 # valid UTF-8 with no control character but the line end and the form feed.
 # Usage: bounds_random_bytes.sh GAME
 set -euo pipefail
-source "$(dirname "$0")/bounds_lib.bash"
-game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
+source "$(dirname "$0")/bounds_lib.bash" "$1"
 
 python3 -c '
 import random, sys

@@ -6,10 +6,7 @@
 # fails is told the same way once the game is over.
 # Usage: bounds_write_errors.sh GAME
 set -euo pipefail
-game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
+source "$(dirname "$0")/bounds_lib.bash" "$1"
 
 python3 - "$game" <<'PYTHON'
 import os

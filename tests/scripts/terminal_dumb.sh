@@ -1,7 +1,8 @@
 #!/bin/bash
 # A terminal that takes no escape sequences (TERM=dumb, or no TERM at all): the
 # game writes none, leaves the terminal's own line editing on, and plays: a key
-# wait takes the next line, a command is typed and ended with Enter. What the game
+# wait goes on with any line, an empty one too, and a command is typed and ended
+# with Enter. What the game
 # writes is captured byte for byte from the pane.
 source "$(dirname "$0")/terminal_lib.bash"
 
@@ -14,18 +15,16 @@ check_terminal() {
   tm pipe-pane -t game -o "cat >> '$WORK/bytes'" || fail "TERM $term: tmux could not capture the pane"
   touch go
 
-  local i
-  for ((i = 0; i < 30; i++)); do
-    case "$(last_line)" in
-      "Cosa devo fare ?"*) break ;;
-      *[Pp]remi\ \<spazio\>*)
-        local before
-        before=$(screen)
-        keys Space Enter
-        eventually eval '[[ "$(screen)" != "$before" ]]'
-        ;;
-      *) sleep 0.2 ;;
-    esac
+  # The terminal hands over nothing before Enter: at each key wait (the title and
+  # the two pages) Enter alone, Space then Enter, or a letter then Enter goes on.
+  local wait
+  for wait in Enter "Space Enter" "x Enter"; do
+    eventually eval '[[ "$(last_line)" == *[Pp]"remi <spazio> per continuare"* ]]' ||
+      fail "TERM $term: no key wait before $wait"
+    local before
+    before=$(screen)
+    keys $wait
+    eventually eval '[[ "$(screen)" != "$before" ]]' || fail "TERM $term: $wait did not go on"
   done
   expect_last_line "Cosa devo fare ?" "TERM $term: the first prompt"
   screen_has "Sei su un bello spiazzo con delle panchine." || fail "TERM $term: no first turn"

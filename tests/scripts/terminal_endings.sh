@@ -1,6 +1,7 @@
 #!/bin/bash
 # The terminal is given back exactly as it was found, however the game ends:
-# quitting, Ctrl-D, Ctrl-C, SIGTERM, SIGHUP. Each run is a non-interactive shell in
+# quitting, Ctrl-D, Ctrl-C, SIGTERM, SIGHUP, and what the shell writes next starts
+# a line of its own. Each run is a non-interactive shell in
 # the pane (an interactive one would mend the terminal itself and hide a fault)
 # that records `stty -g` before and after the game, and the game's exit status.
 source "$(dirname "$0")/terminal_lib.bash"
@@ -13,6 +14,8 @@ stty -g > before
 ( echo \$BASHPID > game.pid; exec "$GAME" )
 echo \$? > status
 stty -g > after
+echo FINE
+sleep 60
 RUN
 
 # ending: how the game is ended; where: "title" (its first key wait) or "prompt"
@@ -50,6 +53,8 @@ check_ending() {
   [[ $(cat status) == "$status" ]] || fail "$ending: exit status $(cat status), expected $status"
   [[ $(cat after) == "$(cat before)" ]] ||
     fail "$ending: stty -g was $(cat before) before the game and $(cat after) after it"
+  # What the shell writes next starts a line of its own.
+  eventually eval 'screen | grep -qx FINE' || fail "$ending: the game left its line open"
 }
 
 check_ending quitting prompt 0

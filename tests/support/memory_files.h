@@ -28,7 +28,7 @@ class MemoryFiles : public FileStore {
   Loaded load(const std::string& name) override {
     ++loads;
     if (load_failure) return *load_failure;
-    if (unreadable) return {LoadStatus::unreadable, "", "permesso negato"};
+    if (unreadable) return {LoadStatus::unreadable, "", "non ho il permesso di leggere " + name};
     const auto found = files.find(name);
     if (found == files.end()) return {LoadStatus::missing, "", "il file non esiste"};
     return {LoadStatus::ok, found->second, ""};

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game_harness.h"
 #include "story/story.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
 namespace {
@@ -57,13 +57,41 @@ TEST(BindingsTest, NoTwoFilesClaimTheSameSlot) {
   EXPECT_EQ(c.timers.count(0), 0u) << "slot 0 is never a timer";
 }
 
-TEST(BindingsTest, TheGamesTableIsEveryBinderTogether) {
-  StoryBindings together;
-  for (const StoryBinder& binder : story_binders()) binder.bind(together);
+// Whatever order the binders run in, each file's routines are the ones the game
+// reaches by their numbers, and the game reaches no routine that no file owns.
+TEST(BindingsTest, EverySlotHoldsTheRoutineOfTheFileThatOwnsIt) {
   const StoryBindings& game = story_bindings();
-  EXPECT_EQ(game.routines, together.routines);
-  EXPECT_EQ(game.timer_events, together.timer_events);
-  EXPECT_EQ(game.introduction, together.introduction);
+  StoryBindings owned;
+  for (const StoryBinder& binder : story_binders()) {
+    StoryBindings alone;
+    binder.bind(alone);
+    for (std::size_t n = 0; n < alone.routines.size(); ++n) {
+      if (!alone.routines[n]) continue;
+      owned.routines[n] = alone.routines[n];
+      EXPECT_EQ(game.routines[n], alone.routines[n])
+          << "routine " << n << " of " << binder.file << " is not the one the game runs";
+    }
+    for (std::size_t n = 0; n < alone.timer_events.size(); ++n) {
+      if (!alone.timer_events[n]) continue;
+      owned.timer_events[n] = alone.timer_events[n];
+      EXPECT_EQ(game.timer_events[n], alone.timer_events[n])
+          << "timer " << n << " of " << binder.file << " is not the one the game runs";
+    }
+    if (alone.introduction) {
+      owned.introduction = alone.introduction;
+      EXPECT_EQ(game.introduction, alone.introduction)
+          << "the introduction of " << binder.file << " is not the one the game runs";
+    }
+  }
+  for (std::size_t n = 0; n < game.routines.size(); ++n) {
+    EXPECT_TRUE(!game.routines[n] || owned.routines[n]) << "routine " << n << " has no file";
+  }
+  for (std::size_t n = 0; n < game.timer_events.size(); ++n) {
+    EXPECT_TRUE(!game.timer_events[n] || owned.timer_events[n]) << "timer " << n << " has no file";
+  }
+  EXPECT_TRUE(!game.introduction || owned.introduction) << "the introduction has no file";
+  // Built once: every game of a run is bound to the same table.
+  EXPECT_EQ(&story_bindings(), &game);
 }
 
 TEST(BindingsTest, EveryRoutineOfTheActionTableAndEveryTimerIsBound) {

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "story/world_numbers.h"
-#include "tests/unit/flow_test_game.h"
+#include "tests/unit/game_harness.h"
 
-namespace cunicolaria::flow_test {
+namespace cunicolaria {
 namespace {
 
+using testing::AtFirstPrompt;
+using testing::GameHarness;
+
 TEST(FlowClockTest, TheWatchShowsHalfPastSevenLessTheMinutesLeftAndTakesNoTime) {
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   // Up to the 3500 minutes a restored file may hold, on a twelve-hour face.
   for (int left = 1; left <= 3500; ++left) {
     t.game.state.timer_1 = left;
@@ -37,7 +40,7 @@ TEST(FlowClockTest, TheWatchShowsHalfPastSevenLessTheMinutesLeftAndTakesNoTime) 
 }
 
 TEST(FlowClockTest, TheWatchMustBeCarriedOrLyingInTheRoom) {
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   t.game.location(kWatch) = 3;  // dropped in another room
   EXPECT_EQ(t.run(31), "Non hai l'orologio!\n");
   EXPECT_EQ(t.game.state.timer_1, 299);
@@ -55,7 +58,7 @@ TEST(FlowClockTest, SpendingTimeNeverStopsARunningTimer) {
       {3, 2, 1, 1},     {1, 3500, 1, 3495}, {-4, -3, 1, -3},
   };
   for (const auto& c : cases) {
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     t.game.state.timer_1 = c.timer_1;
     t.game.state.timer_2 = c.timer_2;
     spend_time(t.game);
@@ -65,7 +68,7 @@ TEST(FlowClockTest, SpendingTimeNeverStopsARunningTimer) {
 }
 
 TEST(FlowClockTest, OpenAirRooms) {
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   std::string open_air;
   for (int r = 0; r <= 42; ++r) {
     t.game.state.shown_room = r;
@@ -76,4 +79,4 @@ TEST(FlowClockTest, OpenAirRooms) {
 }
 
 }  // namespace
-}  // namespace cunicolaria::flow_test
+}  // namespace cunicolaria

@@ -5,10 +5,13 @@
 #include <sstream>
 
 #include "console/utf8.h"
-#include "tests/unit/flow_test_game.h"
+#include "tests/unit/game_harness.h"
 
-namespace cunicolaria::flow_test {
+namespace cunicolaria {
 namespace {
+
+using testing::AtFirstPrompt;
+using testing::GameHarness;
 
 struct ScoreCase {
   int signatures;
@@ -39,7 +42,7 @@ TEST(FlowScoreTest, ScoreAndRatingAtEveryBoundary) {
       {12, true, false, 5, "Il tuo punteggio è 1553 \nCe l'avevi quasi fatta...\n"},
   };
   for (const ScoreCase& c : cases) {
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     State& s = t.game.state;
     for (int k = 2; k <= 42; ++k) s.location[k] = k % 2 == 0 ? 5 : -5;  // lying or fixed: no count
     for (int k = 2; k < 2 + c.carried; ++k) s.location[k] = kCarried;
@@ -54,7 +57,7 @@ TEST(FlowScoreTest, ScoreAndRatingAtEveryBoundary) {
 }
 
 TEST(FlowScoreTest, RomoloCountsOnlyOnceHeHasArrived) {
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   t.game.state.signatures = 5;
   t.game.state.timer_2 = 50;  // the call made, Romolo still on his way
   score_report(t.game);
@@ -62,7 +65,7 @@ TEST(FlowScoreTest, RomoloCountsOnlyOnceHeHasArrived) {
 }
 
 TEST(FlowEndingsTest, QuittingAsksAndDecliningGoesOn) {
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   EXPECT_EQ(t.run(108, "forse\n\nno\n"),
             "\nVuoi smettere di giocare ? forse\n"
             "Vuoi smettere di giocare ? \n"
@@ -75,19 +78,19 @@ TEST(FlowEndingsTest, QuittingAsksAndDecliningGoesOn) {
 }
 
 TEST(FlowEndingsTest, PlayAgainQuestionRestartsOrSaysGoodbye) {
-  TestGame yes;
+  GameHarness yes{AtFirstPrompt{}};
   EXPECT_EQ(yes.play("x\ns\n", [&] { play_again_question(yes.game); }),
             "\n\nVuoi giocare ancora ? x\nVuoi giocare ancora ? s\n");
   EXPECT_EQ(yes.ended, GameEnd::Kind::restart);
 
-  TestGame no;
+  GameHarness no{AtFirstPrompt{}};
   EXPECT_EQ(no.play("N\n", [&] { play_again_question(no.game); }),
             "\n\nVuoi giocare ancora ? N\n\n\nCiao!\n\n");
   EXPECT_EQ(no.ended, GameEnd::Kind::stop);
 }
 
 TEST(FlowEndingsTest, VictoryTellsTheStoryAndStopsWithoutAScore) {
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   const std::string text = t.play("\nx ", [&] { victory_ending(t.game); });
   EXPECT_EQ(t.ended, GameEnd::Kind::stop);
   const std::string opening = "Il preside strabuzza gli occhi.\n<";
@@ -115,4 +118,4 @@ TEST(FlowEndingsTest, VictoryTellsTheStoryAndStopsWithoutAScore) {
 }
 
 }  // namespace
-}  // namespace cunicolaria::flow_test
+}  // namespace cunicolaria

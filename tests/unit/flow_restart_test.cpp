@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/session.h"
-#include "tests/unit/flow_test_game.h"
+#include "tests/unit/game_harness.h"
 
-namespace cunicolaria::flow_test {
+namespace cunicolaria {
 namespace {
 
 // Saves every file it is given, in order.
@@ -56,4 +56,4 @@ TEST(FlowRestartTest, EveryRestartGivesTheSameFreshGame) {
 }
 
 }  // namespace
-}  // namespace cunicolaria::flow_test
+}  // namespace cunicolaria

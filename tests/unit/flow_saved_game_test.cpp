@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/flow_test_game.h"
+#include "tests/unit/game_harness.h"
 
-namespace cunicolaria::flow_test {
+namespace cunicolaria {
 namespace {
+
+using testing::AtFirstPrompt;
+using testing::GameHarness;
 
 constexpr const char* kFile = "SITUAZ.SIT";
 
 // The 59 numbers of a game saved at the first prompt, then changed here and there.
 std::vector<std::string> changed_game() {
   std::vector<std::string> v;
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   t.run(5);
   const std::string& text = t.files.files.at(kFile);
   std::size_t start = 0;
@@ -58,7 +61,7 @@ void expect_changed_game(const State& s) {
 }
 
 TEST(FlowSavedGameTest, SaveWritesTheFileAndRestoreBringsEveryValueBack) {
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   State& s = t.game.state;
   for (int k = 1; k <= 43; ++k) s.location[k] = (k % 3 == 0 ? -k : k % 3 == 1 ? k : 0);
   s.location[7] = kNotInPlay;
@@ -69,7 +72,7 @@ TEST(FlowSavedGameTest, SaveWritesTheFileAndRestoreBringsEveryValueBack) {
   const State saved = s;
   EXPECT_EQ(t.run(5), "");
 
-  TestGame other;
+  GameHarness other{AtFirstPrompt{}};
   other.files.files = t.files.files;
   other.game.state.card_shown = 0;
   other.game.state.smile_toggle = 1;
@@ -97,7 +100,7 @@ TEST(FlowSavedGameTest, HandMadeFilesWithAnyMixOfSeparatorsRestore) {
       joined(mixed, ""),      "  " + joined(v, "  ,  "),
   };
   for (const std::string& file : files) {
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     t.files.files[kFile] = file;
     EXPECT_EQ(t.run(6), "") << file;
     expect_changed_game(t.game.state);
@@ -112,7 +115,7 @@ TEST(FlowSavedGameTest, FieldsThatAreNotNumbersReadAsZeroAndLeadingZerosAreIgnor
   v[45] = "3500xyz";
   v[46] = "2\t7";  // a tab belongs to the field: its number is the 2 before it
   v[49] = "7\t";
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   t.files.files[kFile] = joined(v, ",");
   EXPECT_EQ(t.run(6), "");
   expect_changed_game(t.game.state);
@@ -120,7 +123,7 @@ TEST(FlowSavedGameTest, FieldsThatAreNotNumbersReadAsZeroAndLeadingZerosAreIgnor
   // A field that starts with a tab does not begin with a number.
   v = changed_game();
   v[44] = "\t250";
-  TestGame tab_first;
+  GameHarness tab_first{AtFirstPrompt{}};
   tab_first.files.files[kFile] = joined(v, ",");
   EXPECT_EQ(tab_first.run(6), "");
   EXPECT_EQ(tab_first.game.state.timer_1, 0);
@@ -162,7 +165,7 @@ TEST(FlowSavedGameTest, ARefusedFileLeavesTheGameExactlyAsItWas) {
   for (const RefusedCase& c : cases) {
     std::vector<std::string> v = changed_game();
     v[c.position - 1] = c.value;
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     t.files.files[kFile] = joined(v, ",");
     t.game.state.card_shown = 1;
     const State before = t.game.state;
@@ -183,7 +186,7 @@ TEST(FlowSavedGameTest, AMissingShortOrUnreadableFileIsRefusedToo) {
   } const cases[] = {
       // A missing or unreadable file: the store's own reason, alone.
       {"no file", std::nullopt, false, "il file non esiste"},
-      {"unreadable", "", true, "permesso negato"},
+      {"unreadable", "", true, "non ho il permesso di leggere SITUAZ.SIT"},
       {"empty", "", false, "SITUAZ.SIT è vuoto"},
       {"58 numbers", joined(v, " \r\n") + " \r\n", false,
        "SITUAZ.SIT ha solo 58 numeri, ne servono 59"},
@@ -194,7 +197,7 @@ TEST(FlowSavedGameTest, AMissingShortOrUnreadableFileIsRefusedToo) {
        "SITUAZ.SIT ha solo 2 numeri, ne servono 59"},
   };
   for (const auto& c : cases) {
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     if (c.file) t.files.files[kFile] = *c.file;
     t.files.unreadable = c.unreadable;
     t.command("S");  // something to lose
@@ -248,7 +251,7 @@ TEST(FlowSavedGameTest, WhatPlayMakesOfAnyRestoredGameSavesAndRestores) {
   for (const auto& c : cases) {
     std::vector<std::string> v = changed_game();
     for (const auto& [position, value] : c.file) v[position - 1] = value;
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     t.files.files[kFile] = joined(v, ",");
     t.command("RIPRENDI");
     for (const std::string& line : c.commands) t.command(line);
@@ -259,7 +262,7 @@ TEST(FlowSavedGameTest, WhatPlayMakesOfAnyRestoredGameSavesAndRestores) {
       EXPECT_EQ(saved[position - 1], value) << c.what << ", value n. " << position;
     }
 
-    TestGame other;
+    GameHarness other{AtFirstPrompt{}};
     other.files.files = t.files.files;
     EXPECT_EQ(other.run(6), "") << c.what;
     EXPECT_EQ(saved_part(other.game.state), saved) << c.what;
@@ -276,7 +279,7 @@ TEST(FlowSavedGameTest, AGameSavedBeforeTheTicketsPurchaseWasKeptPlaysAsBefore) 
   std::vector<std::string> v = changed_game();
   v[43] = "25";  // in the gentleman's room
   v[8] = "9";    // the ball where it starts
-  TestGame not_bought;
+  GameHarness not_bought{AtFirstPrompt{}};
   not_bought.files.files[kFile] = joined(v, ",");
   not_bought.command("RIPRENDI");
   EXPECT_EQ(not_bought.run(25), "");  // sold, as ever
@@ -287,7 +290,7 @@ TEST(FlowSavedGameTest, AGameSavedBeforeTheTicketsPurchaseWasKeptPlaysAsBefore) 
 
   v[23] = "0";    // the ticket carried, bought before its purchase was kept
   v[31] = "-99";  // and the money spent on it
-  TestGame bought_before;
+  GameHarness bought_before{AtFirstPrompt{}};
   bought_before.files.files[kFile] = joined(v, ",");
   bought_before.command("RIPRENDI");
   EXPECT_EQ(bought_before.run(25), "Lo hai già.\n");
@@ -297,7 +300,7 @@ TEST(FlowSavedGameTest, AGameSavedBeforeTheTicketsPurchaseWasKeptPlaysAsBefore) 
 
 TEST(FlowSavedGameTest, TheScoreOfAFarCountIsHeldAtItsFarEnd) {
   for (const int signatures : {999'999'999, -999'999'999, 1'000'001}) {
-    TestGame t;
+    GameHarness t{AtFirstPrompt{}};
     t.game.state.signatures = signatures;
     t.game.state.timer_2 = 3000;  // Romolo has come
     const std::string screen = t.run(108, "S\n");
@@ -307,7 +310,7 @@ TEST(FlowSavedGameTest, TheScoreOfAFarCountIsHeldAtItsFarEnd) {
 }
 
 TEST(FlowSavedGameTest, AFailedSaveKeepsTheEarlierFileAndTheGameGoesOn) {
-  TestGame t;
+  GameHarness t{AtFirstPrompt{}};
   t.run(5);
   const std::string earlier = t.files.files.at(kFile);
   t.command("S");
@@ -323,4 +326,4 @@ TEST(FlowSavedGameTest, AFailedSaveKeepsTheEarlierFileAndTheGameGoesOn) {
 }
 
 }  // namespace
-}  // namespace cunicolaria::flow_test
+}  // namespace cunicolaria

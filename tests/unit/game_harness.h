@@ -1,9 +1,11 @@
-// A game on an in-memory plain console, for tests that type lines and read the
-// screen back, and probe routines that show which routine a command reached.
+// A real game on an in-memory plain console and file store, for tests that type
+// lines and read the screen back, run routines, and see how a game ends; and probe
+// routines that show which routine a command reached.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,9 +59,14 @@ struct Typed {
   std::string reply;   // what followed the echo and the empty line under it
 };
 
+// Asks the harness for a whole new game: the title screen, the introduction and
+// the first turn start, up to the first prompt.
+struct AtFirstPrompt {};
+
 class GameHarness {
  public:
-  // Loads the built-in tables and puts the player where a new game starts.
+  // Loads the built-in tables and puts the player where a new game starts, with
+  // no title, no introduction and no turn yet.
   explicit GameHarness(const StoryBindings& story = story_bindings(),
                        std::string_view data = builtin_data())
       : game(screen, story, data) {
@@ -68,6 +75,19 @@ class GameHarness {
     out.text.clear();
   }
 
+  // A new game as the player meets it, brought to its first prompt.
+  explicit GameHarness(AtFirstPrompt, const StoryBindings& story = story_bindings())
+      : game(screen, story, builtin_data()) {
+    in.type("   ");  // the title screen, the introduction's page, the first pause
+    try {
+      game.run();
+    } catch (const EndOfInput&) {
+      screen.end_open_line();  // the first prompt, left open
+    }
+    out.text.clear();
+  }
+
+  // Types one line and carries it out, without the next turn start.
   Typed type(std::string_view line) {
     out.text.clear();
     in.type(line);
@@ -82,12 +102,46 @@ class GameHarness {
     return t;
   }
 
+  // Runs `step` with `keys` typed; returns what it printed. An ending is kept in
+  // `ended`, as the session would have caught it.
+  template <typename Step>
+  std::string play(std::string_view keys, Step&& step) {
+    in.type(keys);
+    ended.reset();
+    try {
+      step();
+    } catch (const GameEnd& end) {
+      ended = end.kind;
+    }
+    return take_output();
+  }
+
+  // Runs one routine with `keys` typed.
+  std::string run(int routine, std::string_view keys = "") {
+    return play(keys, [&] { game.dispatch(routine); });
+  }
+
+  // Types one command line and carries it out, with the next turn start.
+  std::string command(std::string_view line) {
+    return play(std::string(line) + "\n", [&] {
+      game.read_and_run_command();
+      game.turn_start();
+    });
+  }
+
+  std::string take_output() {
+    std::string text = std::move(out.text);
+    out.text.clear();
+    return text;
+  }
+
   TypedInput in;
   StringOutput out;
   MemoryFiles files;
   PlainConsole console{in, out, files};
   Screen screen{console};
   Game game;
+  std::optional<GameEnd::Kind> ended;
 };
 
 }  // namespace cunicolaria::testing

@@ -4,7 +4,9 @@
 // the process (RLIMIT_FSIZE) makes the disk refuse a write part of the way
 // through, as a disk that fills up does. Permissions, leftovers of saves cut
 // short, and the reasons told to the player follow.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -189,15 +191,16 @@ TEST(HardFilesTest, SavingKeepsTheFilesPermissionsAndRefusesAProtectedFile) {
     mode_t mode;
     bool replaced;
   };
-  for (const Case c : {Case{0600, true}, Case{0644, true}, Case{0640, true}, Case{0400, false},
-                       Case{0444, false}}) {
+  // The setgid bit too: the file's group is the process's own.
+  for (const Case c : {Case{0600, true}, Case{0644, true}, Case{0640, true}, Case{02640, true},
+                       Case{0400, false}, Case{0444, false}}) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     ScratchFolder folder;
     DiskFiles disk;
     ASSERT_EQ(disk.save("SITUAZ.SIT", "earlier"), "");
     ASSERT_EQ(::chmod("SITUAZ.SIT", c.mode), 0);
     EXPECT_EQ(disk.save("SITUAZ.SIT", "later"),
-              c.replaced ? "" : "il file è protetto in scrittura");
+              c.replaced ? "" : "SITUAZ.SIT è protetto da scrittura");
     EXPECT_EQ(contents("SITUAZ.SIT"), c.replaced ? "later" : "earlier");
     EXPECT_EQ(mode_of("SITUAZ.SIT"), c.mode);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"SITUAZ.SIT"});
@@ -213,8 +216,9 @@ TEST(HardFilesTest, SalvaOnAProtectedFileSaysSoAndLeavesItAlone) {
   StringOutput screen;
   PlainConsole console(keys, screen, disk);
   ASSERT_EQ(play(console, story_bindings(), builtin_data()), 0);
-  EXPECT_NE(screen.text.find("\nNon posso salvare la partita: il file è protetto in scrittura.\n"),
-            std::string::npos);
+  EXPECT_NE(
+      screen.text.find("\nNon posso salvare la partita: SITUAZ.SIT è protetto da scrittura.\n"),
+      std::string::npos);
   EXPECT_EQ(contents("SITUAZ.SIT"), "earlier");
 }
 
@@ -262,11 +266,16 @@ pid_t a_finished_process() {
   return child;
 }
 
+// A game saving now holds a lock on its temporary file: only leftovers whose lock
+// can be taken are a dead save's, whatever their process id says.
 TEST(HardFilesTest, ASaveRemovesTheLeftoversOfDeadSavesButNotThoseOfAGameSavingNow) {
   ScratchFolder folder;
   const std::string dead =
       DiskFiles::temporary_prefix("SITUAZ.SIT", a_finished_process()) + "a1B2c3";
-  const std::string alive = DiskFiles::temporary_prefix("SITUAZ.SIT", ::getppid()) + "d4E5f6";
+  // Named after a process that is gone here, as a game in another PID namespace
+  // would be, and locked as a game saving now keeps its file.
+  const std::string alive =
+      DiskFiles::temporary_prefix("SITUAZ.SIT", a_finished_process()) + "d4E5f6";
   // Not ours to judge: another name, an older game's temporary file, a folder.
   const std::string other =
       DiskFiles::temporary_prefix("ALTRO.SIT", a_finished_process()) + "g7H8i9";
@@ -275,8 +284,12 @@ TEST(HardFilesTest, ASaveRemovesTheLeftoversOfDeadSavesButNotThoseOfAGameSavingN
       DiskFiles::temporary_prefix("SITUAZ.SIT", a_finished_process()) + "m4N5o6";
   for (const std::string& name : {dead, alive, other, older}) std::ofstream(name) << "x";
   fs::create_directory(folder_name);
+  const int saving = ::open(alive.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(saving, 0);
+  ASSERT_EQ(::flock(saving, LOCK_EX), 0);
 
   EXPECT_EQ(DiskFiles().save("SITUAZ.SIT", "now"), "");
+  ::close(saving);
   std::vector<std::string> names = folder.names();
   std::sort(names.begin(), names.end());
   std::vector<std::string> expected = {"SITUAZ.SIT", alive, other, older, folder_name};
@@ -297,7 +310,8 @@ TEST(HardFilesTest, EachReasonIsAnItalianPhraseThatFitsTheLine) {
       {EIO, Doing::loading, "errore di lettura sul disco"},
       {EIO, Doing::saving, "errore di scrittura sul disco"},
       {EISDIR, Doing::saving, "SITUAZ.SIT è una cartella, non un file"},
-      {ELOOP, Doing::loading, "troppi collegamenti simbolici concatenati"},
+      {ELOOP, Doing::loading,
+       "SITUAZ.SIT rimanda a troppi collegamenti simbolici (forse in cerchio)"},
       {EACCES, Doing::loading, "non ho il permesso di leggere SITUAZ.SIT"},
       {EROFS, Doing::saving, "il disco è di sola lettura"},
       {ENOSPC, Doing::saving, "il disco è pieno"},
@@ -307,11 +321,10 @@ TEST(HardFilesTest, EachReasonIsAnItalianPhraseThatFitsTheLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(DiskFiles::reason_for(c.error, c.doing, "SITUAZ.SIT"), c.reason) << c.error;
   }
-  // Each follows "Non posso riprendere la partita: " or "... salvare ...", ends
-  // with a full stop and keeps within 79 columns.
+  // Each is a phrase to follow "Non posso ... la partita:", with no full stop of
+  // its own: the message adds it. (Their width is the messages' test's.)
   for (const std::string& reason : DiskFiles::every_reason("SITUAZ.SIT")) {
-    EXPECT_LE(utf8::length(reason), 45u) << reason;
-    EXPECT_EQ(reason.find_first_of("()[]"), std::string::npos) << reason;
+    EXPECT_NE(reason.back(), '.') << reason;
   }
 }
 
@@ -358,13 +371,71 @@ TEST(HardFilesTest, SavingThroughALinkReplacesTheFileItLeadsTo) {
   EXPECT_EQ(beside, (std::vector<std::string>{"nuova.sit", "partita.sit"}));
 }
 
+// The player's own links, however they lead: a chain resolves as a whole to the
+// file at its end, which is made when there is none; what is not a regular file at
+// the end is refused and left as it was; nothing else is made or changed.
+TEST(HardFilesTest, SavingThroughThePlayersLinksWritesOnlyARegularFileAtTheEnd) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // name, leads to
+    const char* written;                                     // or nullptr
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a chain of two dangling links", {{"SITUAZ.SIT", "hop1"}, {"hop1", "hop2"}}, "hop2", ""},
+      {"through a linked folder",
+       {{"SITUAZ.SIT", "scorciatoia/partita.sit"}, {"scorciatoia", "altrove"}},
+       "altrove/partita.sit",
+       ""},
+      {"to a FIFO",
+       {{"SITUAZ.SIT", "altrove/coda"}},
+       nullptr,
+       "SITUAZ.SIT non è un file vero e proprio"},
+      {"to a folder",
+       {{"SITUAZ.SIT", "altrove"}},
+       nullptr,
+       "SITUAZ.SIT è una cartella, non un file"},
+      {"in a circle",
+       {{"SITUAZ.SIT", "hop1"}, {"hop1", "SITUAZ.SIT"}},
+       nullptr,
+       "SITUAZ.SIT rimanda a troppi collegamenti simbolici (forse in cerchio)"},
+      {"to a missing folder",
+       {{"SITUAZ.SIT", "manca/partita.sit"}},
+       nullptr,
+       "la cartella a cui rimanda SITUAZ.SIT non esiste"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    fs::create_directory("altrove");
+    ASSERT_EQ(::mkfifo("altrove/coda", 0600), 0);
+    for (const auto& [name, leads_to] : c.links) fs::create_symlink(leads_to, name);
+    std::vector<std::string> before = folder.names();
+    EXPECT_EQ(DiskFiles().save("SITUAZ.SIT", "now"), c.reason);
+    for (const auto& [name, leads_to] : c.links) EXPECT_EQ(fs::read_symlink(name), leads_to);
+    EXPECT_EQ(fs::status("altrove/coda").type(), fs::file_type::fifo);
+    if (c.written) {
+      EXPECT_EQ(contents(c.written), "now");
+      if (std::string(c.written) == "hop2") before.push_back("hop2");
+    }
+    std::vector<std::string> after = folder.names();
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    const std::size_t beside = static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("altrove"), fs::directory_iterator()));
+    EXPECT_EQ(beside, c.written && std::string(c.written) == "altrove/partita.sit" ? 2u : 1u);
+  }
+}
+
 TEST(HardFilesTest, WhatIsNotAFileIsNotRead) {
   ScratchFolder folder;
   fs::create_symlink("SITUAZ.SIT", "SITUAZ.SIT");
-  EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").reason, "troppi collegamenti simbolici concatenati");
+  EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").reason,
+            "SITUAZ.SIT rimanda a troppi collegamenti simbolici (forse in cerchio)");
   fs::remove("SITUAZ.SIT");
   ASSERT_EQ(::mkfifo("SITUAZ.SIT", 0600), 0);
-  EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").reason, "SITUAZ.SIT non è un file normale");
+  EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").reason, "SITUAZ.SIT non è un file vero e proprio");
 }
 
 }  // namespace

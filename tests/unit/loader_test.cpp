@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/session.h"
-#include "game_harness.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_harness.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
 namespace {

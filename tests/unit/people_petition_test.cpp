@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game_harness.h"
 #include "story/world_numbers.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game_harness.h"
 #include "story/world_numbers.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
 namespace {

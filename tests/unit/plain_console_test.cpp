@@ -15,7 +15,7 @@
 
 #include "console/utf8.h"
 #include "engine/session.h"
-#include "game_harness.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
 namespace {

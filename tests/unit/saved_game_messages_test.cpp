@@ -11,6 +11,7 @@
 #include "console/disk_files.h"
 #include "console/utf8.h"
 #include "engine/game.h"
+#include "story/story.h"
 #include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
@@ -94,19 +95,55 @@ TEST(SavedGameMessagesTest, EveryRefusalOfABadFileKeepsWithinTheWidth) {
   }
 }
 
+// One wording rule for both checks: the browser's upload says "il file" where
+// RIPRENDI says SITUAZ.SIT (the page names the uploaded file by its own name
+// before the reason), and nothing else differs.
+TEST(SavedGameMessagesTest, AnUploadIsRefusedInRiprendisWordsButNamedByThePage) {
+  const std::string opening = "Non posso riprendere la partita: ";
+  const std::string whole = saved_file();
+  const std::string two_numbers = whole.substr(0, whole.find('\n', whole.find('\n') + 1) + 1);
+  struct {
+    std::string file;
+    std::string upload;  // the upload's reason
+  } cases[] = {
+      {"", "il file è vuoto"},
+      {" \r\n", "il file non contiene nessun numero"},
+      {two_numbers, "il file ha solo 2 numeri, ne servono 59"},
+      {saved_file(59, std::string(300, '9')), "il 59º numero ha troppe cifre"},
+      {saved_file(44, "0"), "la stanza 0 non esiste"},
+      {whole, ""},
+  };
+  for (const auto& c : cases) {
+    MessageGame run;
+    const std::string upload = saved_game_problem(c.file, run.game.tables);
+    EXPECT_EQ(upload, c.upload);
+    EXPECT_EQ(upload.find("SITUAZ.SIT"), std::string::npos) << upload;
+    if (upload.empty()) continue;
+    std::string said = upload;
+    if (said.rfind("il file", 0) == 0) said.replace(0, 7, "SITUAZ.SIT");
+    run.files.files["SITUAZ.SIT"] = c.file;
+    expect_message(run.lines(6), opening + said + ".");
+  }
+}
+
 TEST(SavedGameMessagesTest, EveryReasonOfAFileStoreKeepsWithinTheWidth) {
-  // A store's own reasons take one line each.
+  // A store's own reasons take one line each: beside the opening where they fit
+  // there, else whole on the line below it.
+  const auto one_line = [](const std::string& opening, const std::string& reason) {
+    const std::string line = opening + " " + reason + ".";
+    if (utf8::length(line) <= kWidest) return std::vector<std::string>{line};
+    EXPECT_LE(utf8::length(reason + "."), kWidest) << reason;
+    return std::vector<std::string>{opening, reason + "."};
+  };
   for (const std::string& reason : store_reasons()) {
     for (const auto status : {FileStore::LoadStatus::missing, FileStore::LoadStatus::unreadable}) {
       MessageGame run;
       run.files.load_failure = FileStore::Loaded{status, "", reason};
-      EXPECT_EQ(run.lines(6),
-                std::vector<std::string>{"Non posso riprendere la partita: " + reason + "."});
+      EXPECT_EQ(run.lines(6), one_line("Non posso riprendere la partita:", reason));
     }
     MessageGame run;
     run.files.save_failure = reason;
-    EXPECT_EQ(run.lines(5),
-              std::vector<std::string>{"Non posso salvare la partita: " + reason + "."});
+    EXPECT_EQ(run.lines(5), one_line("Non posso salvare la partita:", reason));
   }
   // A reason longer than a line is broken at its blanks, never inside a word.
   const std::string longest = "una ragione così lunga da non stare in una riga neanche da sola, " +

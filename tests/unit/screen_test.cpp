@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "console/disk_files.h"
 #include "console/plain_console.h"
 
@@ -68,6 +72,58 @@ TEST(ScreenTest, ControlCharactersAreNeverSentToTheScreen) {
   EXPECT_EQ(p.out.text,
             "a\xEF\xBF\xBD[2Jb\xEF\xBF\xBD"
             "c");
+}
+
+// What a back-end is asked to do, in order: "w:<text>" for a write, "m:<from>-<to>"
+// for a column move.
+class RecordingConsole : public Console, private FileStore {
+ public:
+  std::vector<std::string> calls;
+  void write(std::string_view text) override { calls.push_back("w:" + std::string(text)); }
+  void move_to_column(int from, int to) override {
+    calls.push_back("m:" + std::to_string(from) + "-" + std::to_string(to));
+  }
+  void clear_screen() override {}
+  std::optional<std::string> read_line(std::size_t) override { return std::nullopt; }
+  std::optional<std::string> read_key() override { return std::nullopt; }
+  std::optional<std::string> poll_key() override { return std::nullopt; }
+  void pause(int) override {}
+  FileStore& files() override { return *this; }
+
+ private:
+  Loaded load(const std::string&) override { return {}; }
+  std::string save(const std::string&, std::string_view) override { return {}; }
+};
+
+// The move to a print zone reaches the back-end as a column move, never as a
+// write of blanks that a back-end would have to guess from; the plain screen
+// still shows the blanks.
+TEST(ScreenTest, NextZoneIsAColumnMoveForEveryBackEnd) {
+  struct Case {
+    int item;
+    std::string call;  // what follows the item's write
+    int column;        // the cursor after the move
+  };
+  for (const Case& c : {Case{1, "m:2-15", 15}, Case{12, "m:13-15", 15}, Case{13, "m:14-15", 15},
+                        Case{14, "m:15-29", 29}, Case{55, "m:56-57", 57}, Case{56, "w:\n", 1}}) {
+    SCOPED_TRACE(c.item);
+    RecordingConsole console;
+    Screen screen(console);
+    screen.print(std::string(static_cast<std::size_t>(c.item), 'a'));
+    screen.next_zone();
+    ASSERT_EQ(console.calls.size(), 2u);
+    EXPECT_EQ(console.calls[1], c.call);
+    EXPECT_EQ(screen.column(), c.column);
+
+    PlainScreen p;
+    const std::string item(static_cast<std::size_t>(c.item), 'a');
+    p.screen.print(item);
+    p.screen.next_zone();
+    EXPECT_EQ(p.out.text,
+              c.column == 1
+                  ? item + "\n"
+                  : item + std::string(static_cast<std::size_t>(c.column - 1 - c.item), ' '));
+  }
 }
 
 }  // namespace

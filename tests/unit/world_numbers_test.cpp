@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game_harness.h"
+#include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
 namespace {

@@ -212,6 +212,67 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   await finish(game);
 });
 
+// The focus rings of the controls that show, each cut by the window or by a box
+// that clips its content (a scrolled column): what of each ring lies outside.
+function cutRings(page) {
+  return page.evaluate(() => {
+    const cut = [];
+    const controls = document.querySelectorAll('button, input, summary, [tabindex]');
+    for (const control of controls) {
+      if (control.getClientRects().length === 0) continue;
+      control.focus();
+      const style = getComputedStyle(control);
+      const name = control.id || control.textContent.trim() || control.tagName;
+      if (!control.matches(':focus-visible') || style.outlineStyle === 'none') {
+        cut.push(`${name}: no ring`);
+        continue;
+      }
+      const reach = Number.parseFloat(style.outlineWidth) + Number.parseFloat(style.outlineOffset);
+      const box = control.getBoundingClientRect();
+      const ring = { left: box.left - reach, top: box.top - reach, right: box.right + reach, bottom: box.bottom + reach };
+      const clips = [{ left: 0, top: 0, right: innerWidth, bottom: innerHeight, what: 'window' }];
+      for (let up = control.parentElement; up; up = up.parentElement) {
+        const s = getComputedStyle(up);
+        if (s.overflowX === 'visible' && s.overflowY === 'visible') continue;
+        const r = up.getBoundingClientRect();
+        const left = r.left + up.clientLeft;
+        const top = r.top + up.clientTop;
+        clips.push({ left, top, right: left + up.clientWidth, bottom: top + up.clientHeight, what: up.id || up.tagName });
+      }
+      for (const clip of clips) {
+        if (ring.left < clip.left - 0.5 || ring.top < clip.top - 0.5 ||
+            ring.right > clip.right + 0.5 || ring.bottom > clip.bottom + 0.5) {
+          cut.push(`${name}: cut by ${clip.what}`);
+        }
+      }
+    }
+    return cut;
+  });
+}
+
+test('every control\'s focus ring shows whole, wide and narrow, light and dark', async () => {
+  for (const [viewport, colorScheme] of [
+    [{ width: 1280, height: 800 }, 'light'], [{ width: 1280, height: 800 }, 'dark'],
+    [{ width: 390, height: 844 }, 'light'], [{ width: 844, height: 390 }, 'dark'],
+  ]) {
+    const what = `${viewport.width}×${viewport.height} ${colorScheme}`;
+    const game = await session.newGame({ viewport, colorScheme });
+    const { page } = game;
+    // The keyboard in use: the browser shows the focus of what is focused.
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await cutRings(page), [], `${what}, the title`);
+    await game.pastIntroduction();
+    assert.deepEqual(await cutRings(page), [], `${what}, the command field`);
+    await game.field.focus();
+    await game.command('BASTA');
+    await page.keyboard.type('s');
+    await page.keyboard.press('Enter');
+    await page.locator('#ended').waitFor({ state: 'visible' });
+    assert.deepEqual(await cutRings(page), [], `${what}, the end`);
+    await finish(game);
+  }
+});
+
 test('the transcript is the plain edition\'s screen for the same keys',
   { skip: haveNativeGame() ? false : 'the terminal edition is not built' }, async () => {
     const game = await session.newGame();

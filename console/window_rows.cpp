@@ -1,0 +1,223 @@
+#include "console/window_rows.h"
+
+#include <algorithm>
+
+#include "console/line_editor.h"
+#include "console/utf8.h"
+
+namespace cunicolaria {
+
+namespace {
+
+// Screen rows and the column where the last of them leaves the cursor.
+struct Laid {
+  std::vector<std::string> rows;
+  int end_column = 0;
+};
+
+int cells_of(char32_t c) {
+  return std::max(cell_width(c), 0);
+}
+
+int cells_of(std::string_view text) {
+  int cells = 0;
+  for (std::size_t pos = 0; pos < text.size();) cells += cells_of(utf8::decode(text, pos));
+  return cells;
+}
+
+std::string blanks(int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
+
+// Prose from column `start` of a window `width` columns wide: each word goes on
+// the row where it fits whole with the blanks before it, else on the next row,
+// where those blanks are dropped; a word wider than the window is broken at the
+// edge. Blanks at the end are kept as far as the edge, since the cursor stands
+// after them (a prompt's).
+Laid break_prose(std::string_view text, int width, int start) {
+  Laid out;
+  std::string row;
+  int column = start;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t word_start = text.find_first_not_of(' ', pos);
+    if (word_start == std::string_view::npos) word_start = text.size();
+    const int spaces = static_cast<int>(word_start - pos);
+    std::size_t word_end = text.find(' ', word_start);
+    if (word_end == std::string_view::npos) word_end = text.size();
+    const std::string_view word = text.substr(word_start, word_end - word_start);
+    pos = word_end;
+    if (word.empty()) {
+      const int kept = std::min(spaces, std::max(width - column, 0));
+      row += blanks(kept);
+      column += kept;
+      break;
+    }
+    const int word_cells = cells_of(word);
+    if (column + spaces + word_cells <= width) {
+      row += blanks(spaces);
+      row.append(word);
+      column += spaces + word_cells;
+      continue;
+    }
+    if (column > 0) {
+      out.rows.push_back(std::move(row));
+      row.clear();
+      column = 0;
+    }
+    for (std::size_t at = 0; at < word.size();) {
+      const std::size_t from = at;
+      const int cells = cells_of(utf8::decode(word, at));
+      if (column > 0 && column + cells > width) {
+        out.rows.push_back(std::move(row));
+        row.clear();
+        column = 0;
+      }
+      row.append(word.substr(from, at - from));
+      column += cells;
+    }
+  }
+  out.rows.push_back(std::move(row));
+  out.end_column = column;
+  return out;
+}
+
+// Text that reads as prose: words with one blank between them.
+bool reads_as_prose(std::string_view text) {
+  return text.find(' ') != std::string_view::npos && text.find("  ") == std::string_view::npos &&
+         text.front() != ' ' && text.back() != ' ';
+}
+
+}  // namespace
+
+void WindowRows::text(std::string_view utf8) {
+  if (utf8.empty()) return;
+  if (!items_.empty() && !items_.back().is_move) {
+    items_.back().text.append(utf8);
+  } else {
+    items_.push_back(Item{false, 0, 0, std::string(utf8)});
+  }
+}
+
+void WindowRows::move(int from, int to) {
+  if (to > from) items_.push_back(Item{true, from, to, {}});
+}
+
+void WindowRows::clear() {
+  items_.clear();
+  open_column_ = -1;
+}
+
+std::vector<std::string> WindowRows::end_row(int width) {
+  std::vector<std::string> rows = lay_out(width);
+  items_.clear();
+  open_column_ = -1;
+  return rows;
+}
+
+std::vector<std::string> WindowRows::show_open(int width) {
+  std::vector<std::string> rows = lay_out(width);
+  items_.clear();
+  // The column after the open row, as the layout left it.
+  open_column_ = last_column_;
+  return rows;
+}
+
+std::vector<std::string> WindowRows::lay_out(int width) {
+  const int start = std::max(open_column_, 0);
+  if (width >= kGameWidth) return verbatim(start);
+
+  // Once part of a row is shown, the rest of it goes on as prose.
+  bool text_seen = false;
+  bool moved_after_text = false;
+  int indent = -1;   // where a move before any text puts the text
+  std::string flat;  // the moves as blanks
+  std::string text;  // the texts alone
+  for (const Item& item : items_) {
+    if (item.is_move) {
+      moved_after_text = moved_after_text || text_seen;
+      if (!text_seen) indent = item.to - 1;
+      flat += blanks(item.to - item.from);
+    } else {
+      text_seen = true;
+      flat += item.text;
+      text += item.text;
+    }
+  }
+  if (open_column_ >= 0 || (indent < 0 && !moved_after_text)) return prose(width, start, flat);
+  if (moved_after_text) return cut(width, -1);
+  if (!text.empty() && reads_as_prose(text)) return centred(width, indent, text);
+  // A frame or a rule: where the indent puts it, or as far left as it fits.
+  const int shifted = indent - (kGameWidth - width) / 2;
+  return cut(width, std::clamp(shifted, 0, std::max(width - cells_of(text), 0)));
+}
+
+std::vector<std::string> WindowRows::verbatim(int start) {
+  std::string row;
+  int column = start;
+  for (const Item& item : items_) {
+    if (!item.is_move) {
+      row += item.text;
+      column += cells_of(item.text);
+    } else if (escapes_ && item.from == 1) {
+      row += "\x1b[" + std::to_string(item.to) + "G";
+      column = item.to - 1;
+    } else {
+      row += blanks(item.to - item.from);
+      column = item.to - 1;
+    }
+  }
+  last_column_ = column;
+  return {row};
+}
+
+std::vector<std::string> WindowRows::prose(int width, int start, std::string_view text) {
+  Laid laid = break_prose(text, width, start);
+  last_column_ = laid.end_column;
+  return std::move(laid.rows);
+}
+
+// Each screen row of an indented prose row keeps the centre the indent gave it,
+// moved left by half of what the window lacks.
+std::vector<std::string> WindowRows::centred(int width, int indent, std::string_view text) {
+  const int text_cells = cells_of(text);
+  const int shift = (kGameWidth - width) / 2;
+  Laid laid = break_prose(text, width, 0);
+  for (std::string& row : laid.rows) {
+    const int row_cells = cells_of(row);
+    const int column = indent - shift + (text_cells - row_cells) / 2;
+    const int placed = std::clamp(column, 0, std::max(width - row_cells, 0));
+    row.insert(0, blanks(placed));
+    last_column_ = placed + row_cells;
+  }
+  return std::move(laid.rows);
+}
+
+// One screen row, the row's columns kept and cut at the window's edge; a move
+// before any text goes to `lead` instead when that is not negative.
+std::vector<std::string> WindowRows::cut(int width, int lead) {
+  std::string row;
+  int column = 0;  // where the row's own layout has the cursor
+  bool text_seen = false;
+  for (const Item& item : items_) {
+    if (item.is_move) {
+      const int target = lead >= 0 && !text_seen ? lead : item.to - 1;
+      if (target > column) {
+        row += blanks(std::min(target, width) - std::min(column, width));
+        column = target;
+      }
+      continue;
+    }
+    text_seen = true;
+    for (std::size_t pos = 0; pos < item.text.size();) {
+      const std::size_t from = pos;
+      const int cells = cells_of(utf8::decode(item.text, pos));
+      if (column + cells <= width) row.append(item.text, from, pos - from);
+      column += cells;
+    }
+  }
+  last_column_ = std::min(column, width);
+  return {row};
+}
+
+}  // namespace cunicolaria

@@ -1,0 +1,120 @@
+#include "engine/edition.h"
+
+#include <algorithm>
+
+#include "engine/game.h"
+
+namespace cunicolaria {
+
+namespace {
+
+// The engine's own words, ANNULLA first.
+constexpr EditionWord kEngineWords[] = {
+    {"ANNULLA", take_back_a_move},
+};
+
+constexpr const char* kWentBack = "Torni indietro di una mossa.";
+constexpr const char* kNothingEarlier =
+    "Non c'è nulla da annullare: il pomeriggio è appena cominciato.";
+
+char upper_ascii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Back to the latest turn start of the history, and the keeper told.
+void go_back_to_latest(Game& game) {
+  Edition& edition = game.edition;
+  game.restore(edition.history.latest());
+  edition.keeper.keep(edition.history, game.tables.object_count);
+  game.say(kWentBack);
+}
+
+}  // namespace
+
+// --- The edition's words -----------------------------------------------------------
+
+EditionWords::EditionWords(const StoryBindings& story) {
+  for (const EditionWord& word : kEngineWords) add(word);
+  for (const EditionWord& word : story.edition_words) {
+    if (word.word) add(word);
+  }
+}
+
+void EditionWords::add(const EditionWord& word) {
+  if (count_ == words_.size() || !word.run) return;
+  words_[count_++] = word;
+  longest_ = std::max(longest_, std::string_view(word.word).size());
+}
+
+const EditionWord* EditionWords::find(std::string_view line) const {
+  while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  if (line.empty() || line.size() > longest_) return nullptr;
+  for (std::size_t i = 0; i < count_; ++i) {
+    const std::string_view word = words_[i].word;
+    if (word.size() != line.size()) continue;
+    bool same = true;
+    for (std::size_t c = 0; c < word.size() && same; ++c) same = upper_ascii(line[c]) == word[c];
+    if (same) return &words_[i];
+  }
+  return nullptr;
+}
+
+// --- The session's side ----------------------------------------------------------------
+
+void Edition::turn_started(const Game& game) {
+  history.record(game.turn_start_now());
+  keeper.keep(history, game.tables.object_count);
+}
+
+void Edition::failure_begins() {
+  failure_begun_ = true;
+  keeper.forget();
+}
+
+void Edition::victory_begins() {
+  failure_begun_ = false;
+  history.clear();
+  keeper.forget();
+}
+
+void Edition::starting_over() {
+  if (failure_begun_) {
+    history.clear();
+  } else {
+    history.start_over();
+  }
+  failure_begun_ = false;
+  keeper.forget();
+}
+
+void Edition::program_stops() {
+  failure_begun_ = false;
+  keeper.forget();
+}
+
+// --- ANNULLA -----------------------------------------------------------------------
+
+void take_back_a_move(Game& game) {
+  if (!game.edition.history.go_back()) {
+    game.say(kNothingEarlier);
+    return;
+  }
+  go_back_to_latest(game);
+}
+
+void take_back_the_ending(Game& game) {
+  if (game.edition.history.empty()) {
+    game.say(kNothingEarlier);
+    return;
+  }
+  game.edition.ending_taken_back();
+  go_back_to_latest(game);
+  throw GameEnd{GameEnd::Kind::taken_back};
+}
+
+}  // namespace cunicolaria

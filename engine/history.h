@@ -1,0 +1,77 @@
+// The history of the afternoon: the game as it stood at each turn start, from the
+// first of the afternoon on, so that ANNULLA can go back one step at a time, and
+// its text for a keeper that stores it outside the program.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/world.h"
+
+namespace cunicolaria {
+
+// The game at one turn start, once the room was shown and the clock moved: the
+// whole state and the object the last command named (a command without a noun
+// still refers to it).
+struct TurnStart {
+  State state;
+  int object_index = 0;
+
+  bool operator==(const TurnStart&) const = default;
+};
+
+class History {
+ public:
+  // Past this many turn starts the oldest go, a tenth at a time, so that an
+  // afternoon stretched for ever at the watch fills neither memory nor storage.
+  static constexpr std::size_t kMostTurnStarts = 5000;
+
+  // A turn start of the current afternoon. The second one of an afternoon begun by
+  // a restart drops the afternoon before it.
+  void record(const TurnStart& turn);
+  // Forgets the latest turn start, so that the one before it is the latest; false,
+  // and nothing changes, when there is no earlier one.
+  bool go_back();
+  // The game starts over without an ending (the insult): the old afternoon stays
+  // until the new one has taken a turn, so that ANNULLA at its first prompt can
+  // still go back.
+  void start_over();
+  void clear();
+
+  bool empty() const { return turns_.empty(); }
+  std::size_t size() const { return turns_.size(); }
+  const TurnStart& latest() const { return turns_.back(); }
+  const std::vector<TurnStart>& turns() const { return turns_; }
+  // Where the afternoon begun by the last restart starts among turns(); 0 when the
+  // history holds one afternoon only.
+  std::size_t afternoon_start() const { return afternoon_start_; }
+
+  // For the kept history read back: the turns and where the afternoon starts.
+  void assign(std::vector<TurnStart> turns, std::size_t afternoon_start);
+
+ private:
+  std::vector<TurnStart> turns_;
+  std::size_t afternoon_start_ = 0;
+};
+
+// The history as a text of whole numbers, for a keeper that stores it: a first
+// line with the format, the object count, the number of turn starts and where the
+// afternoon starts, then one line per turn start with every object's location,
+// the sixteen values of the saved game, the values the saved game leaves out and
+// the object the last command named.
+std::string history_text(const History& history, int object_count);
+
+// A history read back, or why it could not be.
+struct KeptHistory {
+  History history;
+  // The text was one game kept before its turn start (what the browser kept
+  // before it kept the history): the game goes on with a whole turn start.
+  bool before_the_clock = false;
+  std::string refused;  // why it was refused; empty when it was taken
+};
+// Checks `text` against the loaded tables as strictly as a saved game is checked.
+KeptHistory read_history(std::string_view text, const Tables& tables);
+
+}  // namespace cunicolaria

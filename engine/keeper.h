@@ -1,0 +1,39 @@
+// Where the game in progress is kept between runs of the program: the history of
+// the afternoon, handed to the keeper whenever it changes and handed back by it
+// at the next start. The browser keeps it in its storage; the terminal and the
+// plain mode keep it only in memory, where the session holds it anyway.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/history.h"
+
+namespace cunicolaria {
+
+class HistoryKeeper {
+ public:
+  virtual ~HistoryKeeper() = default;
+
+  // The history kept by an earlier run (history_text()), to go on from; empty for
+  // a new game. play() asks once, before the first game.
+  virtual std::string kept_history() { return {}; }
+  // The history after it changed: a turn start was added, ANNULLA went back, an
+  // ending was taken back. `object_count` is what history_text() needs.
+  virtual void keep(const History& /*history*/, int /*object_count*/) {}
+  // No game in progress any more: an ending has begun, the game starts over, or
+  // the program stops. A game closed from here on cannot be continued.
+  virtual void forget() {}
+  // RIPRENDI took the saved game. It prints nothing then; a keeper whose player
+  // sees no file (the browser) may say so beside the game's screen.
+  virtual void saved_game_restored() {}
+  // The kept history could not be used, for this reason (a short Italian phrase);
+  // a new game starts instead.
+  virtual void refused(std::string_view /*reason*/) {}
+};
+
+// The terminal's and the plain mode's keeper: the history lives in the session's
+// memory and goes with the program.
+class KeptInMemory : public HistoryKeeper {};
+
+}  // namespace cunicolaria

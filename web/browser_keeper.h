@@ -1,0 +1,30 @@
+// The browser's keeper of the game in progress: the history of the afternoon in
+// a storage item of its own (web/host.js), so that a reload or a closed tab can
+// go on with every step still undoable. Built only with Emscripten.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "engine/keeper.h"
+
+namespace cunicolaria {
+
+class BrowserKeeper : public HistoryKeeper {
+ public:
+  // `console`: the page's, whose text is kept with the game; `kept`: the history
+  // the page offered to continue, empty for a new game.
+  BrowserKeeper(Console& console, std::string kept) : console_(console), kept_(std::move(kept)) {}
+
+  std::string kept_history() override { return std::move(kept_); }
+  void keep(const History& history, int object_count) override;
+  void forget() override;
+  void saved_game_restored() override;
+  void refused(std::string_view reason) override;
+
+ private:
+  Console& console_;
+  std::string kept_;
+};
+
+}  // namespace cunicolaria
