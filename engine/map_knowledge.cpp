@@ -43,55 +43,63 @@ void MapKnowledge::take(const TakenExit& exit) {
 // "1 R 11 3 X 11 2 3": the format, the rooms visited, then each exit taken as
 // from, direction, to.
 std::string MapKnowledge::text() const {
-  std::string text = std::to_string(kKnowledgeFormat) + " R";
+  std::string text;
+  const auto add = [&text](int value) {
+    char digits[12];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
+  add(kKnowledgeFormat);
+  text += " R";
   for (int room = 1; room <= kMaxRooms; ++room) {
-    if (visited(room)) text += ' ' + std::to_string(room);
+    if (!visited(room)) continue;
+    text += ' ';
+    add(room);
   }
   text += " X";
   for (const TakenExit& exit : exits_) {
-    text += ' ' + std::to_string(exit.from) + ' ' + std::to_string(exit.direction) + ' ' +
-            std::to_string(exit.to);
+    for (const int value : {exit.from, exit.direction, exit.to}) {
+      text += ' ';
+      add(value);
+    }
   }
   return text;
 }
 
 std::optional<MapKnowledge> MapKnowledge::from_text(std::string_view text, const Tables& tables) {
-  // At most every room and every exit of the tables, each once.
-  constexpr std::size_t kMostWords = 3 + kMaxRooms + 3 * kMaxRooms * kDirections;
-  std::vector<std::string_view> words;
-  if (!text.empty() && text.back() == ' ') return std::nullopt;
-  while (!text.empty()) {
-    const std::size_t end = text.find(' ');
-    const std::string_view word = text.substr(0, end);
-    if (word.empty() || words.size() == kMostWords) return std::nullopt;
-    words.push_back(word);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  auto number = [](std::string_view word, int& value) {
-    if (word.size() > 3) return false;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return error == std::errc{} && end == word.data() + word.size();
+  // The next word, false when there is none: at the end, or where two blanks meet.
+  std::size_t pos = 0;
+  const auto next = [&](std::string_view& word) {
+    if (pos > text.size()) return false;
+    const std::size_t end = std::min(text.find(' ', pos), text.size());
+    word = text.substr(pos, end - pos);
+    pos = end + 1;
+    return !word.empty();
   };
+  // A number of at most three digits, as no room or direction has more.
+  const auto number = [](std::string_view word, int& value) {
+    const char* end = word.data() + word.size();
+    return word.size() <= 3 && std::from_chars(word.data(), end, value).ptr == end && value >= 0;
+  };
+  std::string_view word;
   int format = 0;
-  if (words.size() < 3 || !number(words[0], format) || format != kKnowledgeFormat ||
-      words[1] != "R") {
+  if (!next(word) || !number(word, format) || format != kKnowledgeFormat || !next(word) ||
+      word != "R") {
     return std::nullopt;
   }
   MapKnowledge known;
-  std::size_t next = 2;
-  for (; next < words.size() && words[next] != "X"; ++next) {
+  while (true) {
     int room = 0;
-    if (!number(words[next], room) || !a_room(room, tables)) return std::nullopt;
+    if (!next(word)) return std::nullopt;
+    if (word == "X") break;
+    if (!number(word, room) || !a_room(room, tables)) return std::nullopt;
     known.visited_.set(static_cast<std::size_t>(room));
   }
-  if (next == words.size()) return std::nullopt;
-  ++next;
-  if ((words.size() - next) % 3 != 0) return std::nullopt;
-  for (; next < words.size(); next += 3) {
+  while (pos <= text.size()) {
     TakenExit exit;
-    if (!number(words[next], exit.from) || !number(words[next + 1], exit.direction) ||
-        !number(words[next + 2], exit.to) || !known.visited(exit.from) || !known.visited(exit.to) ||
-        exit.direction < 1 || exit.direction > kDirections ||
+    std::string_view from, direction, to;
+    if (!next(from) || !next(direction) || !next(to) || !number(from, exit.from) ||
+        !number(direction, exit.direction) || !number(to, exit.to) || !known.visited(exit.from) ||
+        !known.visited(exit.to) || exit.direction < 1 || exit.direction > kDirections ||
         exit_of(tables, exit.from, exit.direction) != exit.to) {
       return std::nullopt;
     }

@@ -13,6 +13,7 @@
 namespace cunicolaria {
 
 class Game;
+class HistoryKeeper;
 
 // At most this many lines of the list stand on one screen before a pause, so that
 // a page, the pause line and the turn start after the last one fit 25 rows.
@@ -23,8 +24,8 @@ constexpr std::size_t kMapPageLines = 18;
 // each with the exits taken from it.
 std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& layout,
                                    const Tables& tables, int here);
-// The lines cut into screens of at most kMapPageLines, never after a floor's
-// heading or an empty line.
+// The lines cut into screens of at most kMapPageLines, a room never parted from
+// its exits nor a floor's heading from its first room.
 std::vector<std::vector<std::string>> map_pages(const std::vector<std::string>& lines);
 
 // The drawing for the page, as JSON: every floor with a room visited, its rooms
@@ -36,17 +37,24 @@ std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, cons
 // drawn on, read the first time it is needed.
 class PlayerMap {
  public:
-  // The turn start of `game` has been shown.
-  void turn_started(const Game& game);
+  // A turn start of `game` has been shown: its room visited, the exit that led
+  // there taken, and the keeper handed the map.
+  void turn_started(const Game& game, HistoryKeeper& keeper);
+  // The turn start has been shown again without the clock (after ANNULLA the
+  // room may be another): the room visited, no exit taken.
+  void turn_shown_again(const Game& game, HistoryKeeper& keeper);
   // MAPPA: prints the list, with a pause between screens.
   void show(Game& game);
 
-  MapKnowledge known;
-
+  const MapKnowledge& known() const { return known_; }
   const MapLayout& layout();
 
  private:
+  void arrive(const Game& game, int verb, HistoryKeeper& keeper);
+
+  MapKnowledge known_;
   std::optional<MapLayout> layout_;
+  bool kept_map_asked_ = false;
 };
 
 }  // namespace cunicolaria

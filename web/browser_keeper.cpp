@@ -19,6 +19,25 @@ EM_JS(void, js_game_restored, (), {
 EM_JS(void, js_kept_game_refused, (const char* reason, int length), {
   Module["host"].keptGameRefused(UTF8ToString(reason, length));
 });
+// The map panel of the page (web/map.js); a module without one keeps no map.
+EM_JS(int, js_kept_map_length, (), {
+  const map = Module["map"];
+  Module["keptMap"] = map ? new TextEncoder().encode(map.keptKnowledge()) : new Uint8Array();
+  return Module["keptMap"].length;
+});
+EM_JS(void, js_take_kept_map, (char* destination), {
+  HEAPU8.set(Module["keptMap"], destination);
+  Module["keptMap"] = undefined;
+});
+EM_JS(void, js_keep_map, (const char* knowledge, int knowledge_length, const char* drawing,
+                          int drawing_length), {
+  const map = Module["map"];
+  if (map) map.keep(UTF8ToString(knowledge, knowledge_length), UTF8ToString(drawing, drawing_length));
+});
+EM_JS(int, js_map_forgotten, (), {
+  const map = Module["map"];
+  return map && map.takeForgetting() ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -42,6 +61,25 @@ void BrowserKeeper::saved_game_restored() {
 void BrowserKeeper::refused(std::string_view reason) {
   console_.flush();
   js_kept_game_refused(reason.data(), static_cast<int>(reason.size()));
+}
+
+}  // namespace cunicolaria
+
+namespace cunicolaria {
+
+std::string BrowserKeeper::kept_map() {
+  std::string text(static_cast<std::size_t>(js_kept_map_length()), '\0');
+  if (!text.empty()) js_take_kept_map(text.data());
+  return text;
+}
+
+void BrowserKeeper::keep_map(std::string_view knowledge, std::string_view drawing) {
+  js_keep_map(knowledge.data(), static_cast<int>(knowledge.size()), drawing.data(),
+              static_cast<int>(drawing.size()));
+}
+
+bool BrowserKeeper::map_forgotten() {
+  return js_map_forgotten() != 0;
 }
 
 }  // namespace cunicolaria

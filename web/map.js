@@ -15,7 +15,7 @@ const BOX_WIDTH = 108;
 const BOX_HEIGHT = 50;
 const MARGIN = 8;
 const LINE_HEIGHT = 12;
-const CHARS_PER_LINE = 18;
+const CHARS_PER_LINE = 16;
 const MOST_LINES = 3;
 
 function element(name, attributes = {}, parent = null) {

@@ -167,7 +167,7 @@ TEST_F(MapTest, TheWholeMapKeepsWithinTheScreenPageByPage) {
     ASSERT_FALSE(page.empty());
     EXPECT_LE(page.size(), kMapPageLines);
     EXPECT_FALSE(page.back().empty() || page.back().front() == '-') << page.back();
-    EXPECT_FALSE(page.front().empty());
+    EXPECT_FALSE(page.front().empty() || page.front().starts_with("   ")) << page.front();
     for (const std::string& line : page) {
       EXPECT_LE(utf8::length(line), 79u) << line;
       if (line.starts_with("   ")) ++listed;
@@ -182,7 +182,7 @@ TEST_F(MapTest, TheDrawingEscapesItsTexts) {
   known.turn_started(3, 2, tables());
   const std::string drawing = map_drawing(known, layout, tables(), 3);
   EXPECT_EQ(drawing.substr(0, 40), "{\"here\":3,\"floors\":[{\"name\":\"Piano terra");
-  EXPECT_NE(drawing.find("{\"from\":11,\"to\":3,\"direction\":\"S\",\"sameFloor\":true"),
+  EXPECT_NE(drawing.find("{\"from\":11,\"to\":3,\"direction\":\"S\",\"sameFloor\":1"),
             std::string::npos);
   EXPECT_NE(drawing.find("\"text\":\"I luoghi dove sei stato e le uscite che hai preso:\\u000a"),
             std::string::npos);

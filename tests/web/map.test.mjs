@@ -37,7 +37,7 @@ async function mappa(game) {
   await game.command('MAPPA');
   const rows = await game.rowsFrom(`${PROMPT}MAPPA`);
   const end = rows.findIndex((row, i) => i > 0 && row.startsWith('Sei '));
-  return rows.slice(1, end - 1);
+  return rows.slice(2, end - 1);
 }
 
 test('the panel draws the rooms walked, the room of now marked, with the list MAPPA prints', async () => {
@@ -109,7 +109,7 @@ test('on a phone the map is a folded section above the buttons, no wider than th
   });
   const { page } = game;
   await game.pastIntroduction();
-  // Every walk but the last, which would cross no new floor: a wide sheet.
+  // Across the ground floor to the bar: a sheet four rooms wide.
   for (const step of ['S', 'E', 'E', 'N', 'N', 'E']) await game.command(step);
   const panel = page.locator('#map-panel');
   assert.equal(await panel.getAttribute('open'), null);
