@@ -1,109 +1,100 @@
 #include "engine/map_knowledge.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "engine/map_layout.h"
 
 namespace cunicolaria {
 
 namespace {
 
-constexpr int kKnowledgeFormat = 1;
+constexpr char kKnowledgeFormat = '1';
+// "1 ", a flag for each room, " ", six flags for each room.
+constexpr std::size_t kTextSize = 2 + kMaxRooms + 1 + kMaxRooms * kDirections;
 
 bool a_room(int room, const Tables& tables) {
   return room >= 1 && room <= tables.room_count && room <= kMaxRooms;
+}
+
+unsigned char direction_bit(int direction) {
+  return static_cast<unsigned char>(1u << (direction - 1));
 }
 
 }  // namespace
 
 void MapKnowledge::turn_started(int room, int verb, const Tables& tables) {
   if (!a_room(room, tables)) return;
-  visited_.set(static_cast<std::size_t>(room));
+  visited_[room] = true;
   const int from = last_room_;
   last_room_ = room;
   if (from == 0 || from == room || verb < 1 || verb > kDirections) return;
-  if (exit_of(tables, from, verb) == room) take({from, verb, room});
+  if (exit_of(tables, from, verb) == room) taken_[from] |= direction_bit(verb);
 }
 
 bool MapKnowledge::visited(int room) const {
-  return room >= 1 && room <= kMaxRooms && visited_.test(static_cast<std::size_t>(room));
+  return room >= 1 && room <= kMaxRooms && visited_[room];
 }
 
-void MapKnowledge::clear() {
-  visited_.reset();
-  exits_.clear();
-  last_room_ = 0;
+int MapKnowledge::visited_count() const {
+  int count = 0;
+  for (const bool v : visited_) count += v ? 1 : 0;
+  return count;
 }
 
-void MapKnowledge::take(const TakenExit& exit) {
-  if (std::find(exits_.begin(), exits_.end(), exit) == exits_.end()) exits_.push_back(exit);
+bool MapKnowledge::took(int room, int direction) const {
+  return room >= 1 && room <= kMaxRooms && direction >= 1 && direction <= kDirections &&
+         (taken_[room] & direction_bit(direction)) != 0;
 }
 
-// "1 R 11 3 X 11 2 3": the format, the rooms visited, then each exit taken as
-// from, direction, to.
-std::string MapKnowledge::text() const {
-  std::string text;
-  const auto add = [&text](int value) {
-    char digits[12];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-  };
-  add(kKnowledgeFormat);
-  text += " R";
+int MapKnowledge::exits_taken() const {
+  int count = 0;
   for (int room = 1; room <= kMaxRooms; ++room) {
-    if (!visited(room)) continue;
-    text += ' ';
-    add(room);
+    for (int direction = 1; direction <= kDirections; ++direction) count += took(room, direction);
   }
-  text += " X";
-  for (const TakenExit& exit : exits_) {
-    for (const int value : {exit.from, exit.direction, exit.to}) {
-      text += ' ';
-      add(value);
+  return count;
+}
+
+std::string MapKnowledge::text() const {
+  std::string text(kTextSize, '0');
+  text[0] = kKnowledgeFormat;
+  text[1] = ' ';
+  text[2 + kMaxRooms] = ' ';
+  for (int room = 1; room <= kMaxRooms; ++room) {
+    if (visited_[room]) text[1 + room] = '1';
+    for (int direction = 1; direction <= kDirections; ++direction) {
+      if (took(room, direction)) text[2 + kMaxRooms + (room - 1) * kDirections + direction] = '1';
     }
   }
   return text;
 }
 
 std::optional<MapKnowledge> MapKnowledge::from_text(std::string_view text, const Tables& tables) {
-  // The next word, false when there is none: at the end, or where two blanks meet.
-  std::size_t pos = 0;
-  const auto next = [&](std::string_view& word) {
-    if (pos > text.size()) return false;
-    const std::size_t end = std::min(text.find(' ', pos), text.size());
-    word = text.substr(pos, end - pos);
-    pos = end + 1;
-    return !word.empty();
-  };
-  // A number of at most three digits, as no room or direction has more.
-  const auto number = [](std::string_view word, int& value) {
-    const char* end = word.data() + word.size();
-    return word.size() <= 3 && std::from_chars(word.data(), end, value).ptr == end && value >= 0;
-  };
-  std::string_view word;
-  int format = 0;
-  if (!next(word) || !number(word, format) || format != kKnowledgeFormat || !next(word) ||
-      word != "R") {
+  if (text.size() != kTextSize || text[0] != kKnowledgeFormat || text[1] != ' ' ||
+      text[2 + kMaxRooms] != ' ') {
     return std::nullopt;
   }
+  const auto flag = [&](std::size_t at, bool& value) {
+    value = text[at] == '1';
+    return text[at] == '0' || text[at] == '1';
+  };
   MapKnowledge known;
-  while (true) {
-    int room = 0;
-    if (!next(word)) return std::nullopt;
-    if (word == "X") break;
-    if (!number(word, room) || !a_room(room, tables)) return std::nullopt;
-    known.visited_.set(static_cast<std::size_t>(room));
-  }
-  while (pos <= text.size()) {
-    TakenExit exit;
-    std::string_view from, direction, to;
-    if (!next(from) || !next(direction) || !next(to) || !number(from, exit.from) ||
-        !number(direction, exit.direction) || !number(to, exit.to) || !known.visited(exit.from) ||
-        !known.visited(exit.to) || exit.direction < 1 || exit.direction > kDirections ||
-        exit_of(tables, exit.from, exit.direction) != exit.to) {
+  for (int room = 1; room <= kMaxRooms; ++room) {
+    bool& visited = known.visited_[room];
+    if (!flag(static_cast<std::size_t>(1 + room), visited) || (visited && !a_room(room, tables))) {
       return std::nullopt;
     }
-    known.take(exit);
+  }
+  for (int room = 1; room <= kMaxRooms; ++room) {
+    for (int direction = 1; direction <= kDirections; ++direction) {
+      bool taken = false;
+      const std::size_t at =
+          2 + kMaxRooms + static_cast<std::size_t>((room - 1) * kDirections + direction);
+      if (!flag(at, taken)) return std::nullopt;
+      if (!taken) continue;
+      // Only an exit of the tables, between two rooms visited.
+      if (!known.visited(room) || !known.visited(exit_of(tables, room, direction))) {
+        return std::nullopt;
+      }
+      known.taken_[room] |= direction_bit(direction);
+    }
   }
   return known;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "data/map_data.h"
 #include "engine/game.h"
 #include "engine/keeper.h"
 
@@ -16,191 +15,125 @@ constexpr std::string_view kHere = " (sei qui)";
 constexpr std::string_view kElsewhere = "Altrove";
 constexpr std::string_view kExitIndent = "   ";
 
-// The rooms visited on one floor, in reading order of its sheet; `floor` null
-// for the rooms the layout has no place for.
-struct FloorRooms {
-  const MapFloor* floor = nullptr;
-  std::vector<int> rooms;
-};
-
-std::vector<FloorRooms> visited_floors(const MapKnowledge& known, const MapLayout& layout,
-                                       const Tables& tables) {
-  std::vector<FloorRooms> floors;
-  const std::size_t count = layout.floors.size();
-  for (std::size_t f = 0; f <= count; ++f) {
-    FloorRooms group{f < count ? &layout.floors[f] : nullptr, {}};
-    for (int room = 1; room <= tables.room_count && room <= kMaxRooms; ++room) {
-      const MapPlace& place = layout.places[room];
-      const bool here = group.floor ? place.placed && place.level == group.floor->level
-                                    : !place.placed;
-      if (!here || !known.visited(room)) continue;
-      // Reading order: by row, then by column.
-      const auto key = [&](int r) { return layout.places[r].row * 64 + layout.places[r].column; };
-      std::size_t at = group.rooms.size();
-      while (at > 0 && key(group.rooms[at - 1]) > key(room)) --at;
-      group.rooms.insert(group.rooms.begin() + static_cast<std::ptrdiff_t>(at), room);
-    }
-    if (!group.rooms.empty()) floors.push_back(std::move(group));
-  }
-  return floors;
+// The place of a room on its sheet as one number, in reading order.
+int reading_key(const MapPlace& place) {
+  return place.row * 64 + place.column;
 }
 
-std::string_view floor_name(const FloorRooms& group) {
-  return group.floor ? std::string_view(group.floor->name) : kElsewhere;
+// The rooms visited on floor `f` of the layout, or with `f` the floor count
+// those it has no place for, in reading order of the sheet; returns how many.
+int rooms_on_floor(const MapKnowledge& known, const MapLayout& layout, const Tables& tables, int f,
+                   std::array<int, kMaxRooms>& rooms) {
+  int count = 0;
+  for (int room = 1; room <= tables.room_count && room <= kMaxRooms; ++room) {
+    const MapPlace& place = layout.places[room];
+    const bool on = f < layout.floor_count ? place.placed && place.level == layout.floors[f].level
+                                           : !place.placed;
+    if (!on || !known.visited(room)) continue;
+    int at = count++;
+    for (; at > 0 && reading_key(layout.places[rooms[at - 1]]) > reading_key(place); --at) {
+      rooms[at] = rooms[at - 1];
+    }
+    rooms[at] = room;
+  }
+  return count;
 }
 
-// Calls `each` for the exits taken from `room`, in direction order.
-template <typename Each>
-void for_exits_from(const MapKnowledge& known, int room, Each each) {
-  for (int direction = 1; direction <= kDirections; ++direction) {
-    for (const TakenExit& exit : known.exits()) {
-      if (exit.from == room && exit.direction == direction) each(exit);
-    }
-  }
+std::string_view floor_name(const MapLayout& layout, int f) {
+  return f < layout.floor_count ? layout.floors[f].name : kElsewhere;
 }
 
 void add_number(std::string& out, int value) {
   char digits[12];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
-
-void add_json_string(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[(c >> 4) & 0xf];
-      out += kHex[c & 0xf];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
-// `"name":` and its number or text, after a comma unless it opens an object.
-void add_field(std::string& out, std::string_view name, int value) {
-  if (out.back() != '{') out += ',';
-  add_json_string(out, name);
-  out += ':';
-  add_number(out, value);
-}
-
-void add_field(std::string& out, std::string_view name, std::string_view text) {
-  if (out.back() != '{') out += ',';
-  add_json_string(out, name);
-  out += ':';
-  add_json_string(out, text);
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 }  // namespace
 
 std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& layout,
                                    const Tables& tables, int here) {
-  std::vector<std::string> lines{std::string(kHeading)};
-  for (const FloorRooms& group : visited_floors(known, layout, tables)) {
-    lines.emplace_back();
-    std::string heading = "- ";
-    heading += floor_name(group);
-    heading += ':';
-    lines.push_back(std::move(heading));
-    for (const int room : group.rooms) {
-      lines.push_back(layout.name_of(room, tables));
-      if (room == here) lines.back() += kHere;
-      for_exits_from(known, room, [&](const TakenExit& exit) {
-        std::string line(kExitIndent);
-        line += kDirectionLetters[exit.direction];
-        line += ": ";
-        line += layout.name_of(exit.to, tables);
-        lines.push_back(std::move(line));
-      });
+  std::vector<std::string> lines;
+  const auto add = [&lines](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    std::string line(a);
+    line += b;
+    line += c;
+    lines.push_back(std::move(line));
+  };
+  add(kHeading);
+  std::array<int, kMaxRooms> rooms{};
+  for (int f = 0; f <= layout.floor_count; ++f) {
+    const int count = rooms_on_floor(known, layout, tables, f, rooms);
+    if (count == 0) continue;
+    add({});
+    add("- ", floor_name(layout, f), ":");
+    for (int i = 0; i < count; ++i) {
+      add(layout.name_of(rooms[i], tables), rooms[i] == here ? kHere : std::string_view());
+      for (int direction = 1; direction <= kDirections; ++direction) {
+        if (!known.took(rooms[i], direction)) continue;
+        add(kExitIndent, kDirectionLetters[direction],
+            ": " + std::string(layout.name_of(exit_of(tables, rooms[i], direction), tables)));
+      }
     }
   }
   return lines;
 }
 
-std::vector<std::vector<std::string>> map_pages(const std::vector<std::string>& lines) {
-  std::vector<std::vector<std::string>> pages;
-  std::size_t start = 0;
-  while (start < lines.size()) {
-    std::size_t end = std::min(lines.size(), start + kMapPageLines);
-    if (end < lines.size()) {
-      // A room goes over with its exits, a floor's heading with its rooms.
-      const auto exit_line = [&](std::size_t i) { return lines[i].starts_with(kExitIndent); };
-      const auto heading = [&](std::size_t i) {
-        return lines[i].empty() || lines[i].front() == '-';
-      };
-      std::size_t cut = end;
-      while (cut > start + 1 && (exit_line(cut) || heading(cut - 1))) --cut;
-      if (cut > start + 1) end = cut;
-    }
-    pages.emplace_back(lines.begin() + static_cast<std::ptrdiff_t>(start),
-                       lines.begin() + static_cast<std::ptrdiff_t>(end));
-    start = end;
-    // The next page begins with its heading, not with the empty line before it.
-    while (start < lines.size() && lines[start].empty()) ++start;
+std::size_t map_page_end(const std::vector<std::string>& lines, std::size_t start) {
+  std::size_t end = std::min(lines.size(), start + kMapPageLines);
+  if (end == lines.size()) return end;
+  // A room goes over with its exits, a floor's heading with its rooms.
+  std::size_t cut = end;
+  while (cut > start + 1 && (lines[cut].starts_with(kExitIndent) || lines[cut - 1].empty() ||
+                             lines[cut - 1].front() == '-')) {
+    --cut;
   }
-  return pages;
+  return cut > start + 1 ? cut : end;
 }
 
 std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, const Tables& tables,
                         int here) {
-  std::string json = "{";
-  add_field(json, "here", here);
-  json += ",\"floors\":[";
-  for (const FloorRooms& group : visited_floors(known, layout, tables)) {
-    if (json.back() == '}') json += ',';
-    json += '{';
-    add_field(json, "name", floor_name(group));
-    json += ",\"rooms\":[";
-    std::string exits;
-    int unplaced = 0;
-    for (const int room : group.rooms) {
-      const MapPlace& place = layout.places[room];
-      if (json.back() == '}') json += ',';
-      json += '{';
-      add_field(json, "room", room);
+  std::string drawing = "here ";
+  add_number(drawing, here);
+  std::array<int, kMaxRooms> rooms{};
+  for (int f = 0; f <= layout.floor_count; ++f) {
+    const int count = rooms_on_floor(known, layout, tables, f, rooms);
+    if (count == 0) continue;
+    const bool placed = f < layout.floor_count;
+    drawing += "\nfloor ";
+    add_number(drawing, placed ? layout.floors[f].level : 99);
+    drawing += ' ';
+    drawing += floor_name(layout, f);
+    for (int i = 0; i < count; ++i) {
+      const MapPlace& place = layout.places[rooms[i]];
+      drawing += "\nroom ";
       // Rooms without a place stand in a row of their own.
-      add_field(json, "column", group.floor ? place.column : unplaced++);
-      add_field(json, "row", group.floor ? place.row : 0);
-      add_field(json, "name", layout.name_of(room, tables));
-      json += '}';
-      for_exits_from(known, room, [&](const TakenExit& exit) {
-        const MapPlace& to = layout.places[exit.to];
-        exits += exits.empty() ? "{" : ",{";
-        add_field(exits, "from", exit.from);
-        add_field(exits, "to", exit.to);
-        add_field(exits, "direction", kDirectionLetters[exit.direction]);
-        add_field(exits, "sameFloor", group.floor && to.placed && to.level == group.floor->level);
-        exits += '}';
-      });
+      for (const int value : {rooms[i], placed ? place.column : i, placed ? place.row : 0}) {
+        add_number(drawing, value);
+        drawing += ' ';
+      }
+      drawing += layout.name_of(rooms[i], tables);
     }
-    json += "],\"exits\":[";
-    json += exits;
-    json += "]}";
+    for (int i = 0; i < count; ++i) {
+      for (int direction = 1; direction <= kDirections; ++direction) {
+        if (!known.took(rooms[i], direction)) continue;
+        const int to = exit_of(tables, rooms[i], direction);
+        drawing += "\nexit ";
+        add_number(drawing, rooms[i]);
+        drawing += ' ';
+        drawing += kDirectionLetters[direction];
+        drawing += ' ';
+        add_number(drawing, to);
+        const MapPlace& there = layout.places[to];
+        drawing += placed && there.placed && there.level == layout.floors[f].level ? " 1" : " 0";
+      }
+    }
   }
-  std::string text;
+  drawing += "\nlist";
   for (const std::string& line : map_lines(known, layout, tables, here)) {
-    text += line;
-    text += '\n';
+    drawing += '\n';
+    drawing += line;
   }
-  json += ']';
-  add_field(json, "text", text);
-  json += '}';
-  return json;
-}
-
-const MapLayout& PlayerMap::layout() {
-  if (!layout_) {
-    std::string error;  // the layout test holds the built-in text to no error
-    layout_ = read_map_layout(map_data(), error);
-  }
-  return *layout_;
+  return drawing;
 }
 
 void PlayerMap::turn_started(const Game& game, HistoryKeeper& keeper) {
@@ -224,16 +157,21 @@ void PlayerMap::arrive(const Game& game, int verb, HistoryKeeper& keeper) {
   if (keeper.map_forgotten()) known_.clear();
   known_.turn_started(game.state.room, verb, game.tables);
   if (keeper.keeps_map()) {
-    keeper.keep_map(known_.text(), map_drawing(known_, layout(), game.tables, game.state.room));
+    keeper.keep_map(known_.text(), map_drawing(known_, kMapLayout, game.tables, game.state.room));
   }
 }
 
 void PlayerMap::show(Game& game) {
-  const std::vector<std::vector<std::string>> pages =
-      map_pages(map_lines(known_, layout(), game.tables, game.state.room));
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0) game.press_space();
-    for (const std::string& line : pages[i]) game.say(line);
+  const std::vector<std::string> lines =
+      map_lines(known_, kMapLayout, game.tables, game.state.room);
+  for (std::size_t start = 0; start < lines.size();) {
+    if (start > 0) {
+      game.press_space();
+      while (start < lines.size() && lines[start].empty()) ++start;  // a screen starts on text
+    }
+    for (const std::size_t end = map_page_end(lines, start); start < end; ++start) {
+      game.say(lines[start]);
+    }
   }
 }
 

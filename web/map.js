@@ -126,6 +126,33 @@ function drawSheet(floor, here) {
   return svg;
 }
 
+// The game's drawing (engine/map_view.cpp): "here ROOM", then each floor with
+// its rooms and the exits taken from them, then "list" and MAPPA's list.
+function readDrawing(text) {
+  const at = text.indexOf('\nlist\n');
+  const map = { here: 0, floors: [], text: at < 0 ? '' : `${text.slice(at + 6)}\n` };
+  for (const line of (at < 0 ? text : text.slice(0, at)).split('\n')) {
+    const words = line.split(' ');
+    const floor = map.floors.at(-1);
+    if (words[0] === 'here') {
+      map.here = Number(words[1]);
+    } else if (words[0] === 'floor') {
+      map.floors.push({ name: words.slice(2).join(' '), rooms: [], exits: [] });
+    } else if (words[0] === 'room' && floor) {
+      const [room, column, row] = words.slice(1, 4).map(Number);
+      floor.rooms.push({ room, column, row, name: words.slice(4).join(' ') });
+    } else if (words[0] === 'exit' && floor) {
+      floor.exits.push({
+        from: Number(words[1]),
+        direction: words[2],
+        to: Number(words[3]),
+        sameFloor: words[4] === '1',
+      });
+    }
+  }
+  return map;
+}
+
 export class MapPanel {
   // `panel`: the page's map section, with its sheets' container, its list and the
   // "Cancella la mappa" button.
@@ -145,14 +172,9 @@ export class MapPanel {
 
   // At every turn start: the knowledge to keep, and the drawing of it.
   keep(knowledge, drawing) {
-    if (!this.forgetting) writeKept(knowledge);
-    let map = null;
-    try {
-      map = JSON.parse(drawing);
-    } catch {
-      return;
-    }
-    if (!this.forgetting) this.draw(map);
+    if (this.forgetting) return;
+    writeKept(knowledge);
+    this.draw(readDrawing(drawing));
   }
 
   // Whether the player emptied the map since the game last asked; asked at every
