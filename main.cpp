@@ -11,17 +11,20 @@
 #include <string_view>
 
 #include "console/disk_files.h"
+#include "console/kept_game.h"
 #include "console/plain_console.h"
 #include "console/session_log.h"
 #include "console/terminal_console.h"
 #include "data/builtin_data.h"
 #include "engine/session.h"
 #include "story/story.h"
+#include "terminal_keeper.h"
 #include "version.h"
 
 namespace {
 
-constexpr const char* kUsage = "Uso: cunicolaria [--plain] [--log FILE] [--help] [--version]\n";
+constexpr const char* kUsage =
+    "Uso: cunicolaria [--nuova] [--plain] [--log FILE] [--help] [--version]\n";
 
 void print_help() {
   std::printf(
@@ -31,6 +34,8 @@ void print_help() {
       "preside una petizione con dodici firme.\n"
       "\n"
       "Uso: cunicolaria [opzioni]\n"
+      "  --nuova     comincia un nuovo pomeriggio senza chiedere di continuare\n"
+      "              la partita in corso\n"
       "  --plain     modalità semplice: righe lette da stdin, testo su stdout\n"
       "              (si attiva da sola quando stdin o stdout non è un terminale)\n"
       "  --log FILE  registra in FILE tutto ciò che digiti (allegalo quando segnali\n"
@@ -41,7 +46,11 @@ void print_help() {
       "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
       "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
       "MAPPA elenca i luoghi in cui sei stato e le uscite che hai preso, piano per\n"
-      "piano, senza costarti minuti.\n",
+      "piano, senza costarti minuti.\n"
+      "\n"
+      "Nel terminale la partita in corso è conservata a ogni mossa, anche se chiudi\n"
+      "la finestra: alla prossima partenza ti viene chiesto se vuoi continuarla.\n"
+      "È in $XDG_STATE_HOME/cunicolaria (di solito ~/.local/state/cunicolaria).\n",
       CUNICOLARIA_VERSION);
 }
 
@@ -52,15 +61,39 @@ int usage_error(const std::string& what) {
   return 2;
 }
 
-// One session on `console`, written to `log` as it is typed when there is one;
-// `log_error` is why the log could not be written to the end.
-int play_session(cunicolaria::Console& console, cunicolaria::LogFile* log, int& log_error) {
+// One session on `console`, its game in progress kept by `keeper`, and written
+// to `log` as it is typed when there is one; `log_error` is why the log could
+// not be written to the end.
+int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keeper,
+                 cunicolaria::LogFile* log, int& log_error) {
   const auto& story = cunicolaria::story_bindings();
   const auto data = cunicolaria::builtin_data();
-  if (!log) return cunicolaria::play(console, story, data);
+  if (!log) return cunicolaria::play(console, story, data, keeper);
   cunicolaria::SessionLog logged(console, *log);
-  const int status = cunicolaria::play(logged, story, data);
+  const int status = cunicolaria::play(logged, story, data, keeper);
   log_error = logged.error();
+  return status;
+}
+
+// A session in the terminal, which keeps the game in progress in the player's
+// state folder; `ask`: whether to offer the kept game before the title.
+int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask, cunicolaria::LogFile* log,
+                     int& log_error) {
+  cunicolaria::KeptGameFile file(cunicolaria::KeptGameFile::state_folder());
+  cunicolaria::TerminalKeeper keeper(console, file);
+  int status = 0;
+  try {
+    try {
+      keeper.offer(ask);
+      status = play_session(console, keeper, log, log_error);
+    } catch (const cunicolaria::EndOfInput&) {
+      console.write("\n");  // the keyboard ended at the question
+    }
+    // Left with Ctrl-D or Ctrl-C: the game waits for the next start.
+    if (keeper.game_kept())
+      console.say("La partita è conservata: la prossima volta potrai continuarla.");
+  } catch (const cunicolaria::EndOfOutput&) {
+  }
   return status;
 }
 
@@ -68,11 +101,14 @@ int play_session(cunicolaria::Console& console, cunicolaria::LogFile* log, int& 
 
 int main(int argc, char** argv) {
   bool plain = false;
+  bool ask = true;
   std::optional<std::string> log_path;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--plain") {
       plain = true;
+    } else if (arg == "--nuova") {
+      ask = false;
     } else if (arg == "--log" || arg.starts_with("--log=")) {
       log_path = arg == "--log" ? (i + 1 < argc ? argv[++i] : "") : std::string(arg.substr(6));
       if (log_path->empty()) return usage_error("manca il nome del file dopo --log");
@@ -104,10 +140,12 @@ int main(int argc, char** argv) {
   int log_error = 0;
   int screen_error = 0;
   std::optional<int> status;
+  bool interrupted = false;
   if (!plain && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (auto console = cunicolaria::make_terminal_console(files)) {
-      status = play_session(*console, log.get(), log_error);
+      status = play_in_terminal(*console, ask, log.get(), log_error);
       screen_error = console->output_error();
+      interrupted = console->interrupted();
     }
   }  // the terminal is given back here, before any message below
   if (!status) {
@@ -116,7 +154,9 @@ int main(int argc, char** argv) {
     cunicolaria::StdioInput in(stdin);
     cunicolaria::StdioOutput out(stdout);
     cunicolaria::PlainConsole console(in, out, files);
-    status = play_session(console, log.get(), log_error);
+    // Scripts and replayed logs keep nothing: each run is the same from its start.
+    cunicolaria::KeptInMemory keeper;
+    status = play_session(console, keeper, log.get(), log_error);
     screen_error = console.output_error();
   }
   // A reader that went away (EPIPE) wanted no more; any other failure is a fault.
@@ -129,6 +169,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cunicolaria: il registro %s è incompleto: %s\n", log_path->c_str(),
                  cunicolaria::write_failure_text(log_error).c_str());
     status = 1;
+  }
+  // Ctrl-C ends the program as the signal would, for the shell that waits on it.
+  if (interrupted) {
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
   }
   return *status;
 }

@@ -34,13 +34,14 @@ struct TerminalKeeper {
   int fd = STDIN_FILENO;
   termios found{};  // as the game found it: given back on every ending
   termios raw{};    // the game's keyboard: no line discipline, no echo, signals kept
-  volatile sig_atomic_t active = 0;      // a console owns the terminal
-  volatile sig_atomic_t raw_on = 0;      // the raw settings are in force
-  volatile sig_atomic_t resumed = 0;     // raw again after a stop: redraw the line
-  volatile sig_atomic_t resized = 0;     // the window changed: redraw the line to fit
-  volatile sig_atomic_t line_open = 0;   // the last byte written did not end a line
-  int wake_read = -1, wake_write = -1;   // lets a handler wake a waiting read
-  struct sigaction previous[NSIG] = {};  // dispositions to put back at the end
+  volatile sig_atomic_t active = 0;       // a console owns the terminal
+  volatile sig_atomic_t raw_on = 0;       // the raw settings are in force
+  volatile sig_atomic_t resumed = 0;      // raw again after a stop: redraw the line
+  volatile sig_atomic_t resized = 0;      // the window changed: redraw the line to fit
+  volatile sig_atomic_t line_open = 0;    // the last byte written did not end a line
+  volatile sig_atomic_t interrupted = 0;  // Ctrl-C: the game ends as at the end of input
+  int wake_read = -1, wake_write = -1;    // lets a handler wake a waiting read
+  struct sigaction previous[NSIG] = {};   // dispositions to put back at the end
   bool installed[NSIG] = {};
 };
 
@@ -48,9 +49,10 @@ TerminalKeeper keeper;
 
 // Signals that end the program: the terminal is given back first, then the signal
 // takes its default action, so the exit status says what happened.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
-// Signals after which the program goes on.
-constexpr int kNotingSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// Signals after which the program goes on (SIGINT only as far as the game's end,
+// which then ends the program with it).
+constexpr int kNotingSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
 
 void add_handled_signals(sigset_t& set) {
   for (int sig : kEndingSignals) sigaddset(&set, sig);
@@ -152,6 +154,15 @@ extern "C" void on_continue_signal(int) {
   errno = saved_errno;
 }
 
+// Ctrl-C: whatever waits for the player ends as at the end of input, so that the
+// game in progress is kept and the line ended before the program leaves.
+extern "C" void on_interrupt(int) {
+  const int saved_errno = errno;
+  keeper.interrupted = 1;
+  wake_reader();
+  errno = saved_errno;
+}
+
 extern "C" void on_window_change(int) {
   const int saved_errno = errno;
   keeper.resized = 1;
@@ -187,18 +198,31 @@ void install(int sig, void (*handler)(int)) {
   set_disposition(sig, handler);
 }
 
+// The pipe through which a handler wakes a waiting read.
+bool make_wake_pipe() {
+  if (keeper.wake_read >= 0) return true;
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  for (int fd : fds) {
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  keeper.wake_read = fds[0];
+  keeper.wake_write = fds[1];
+  return true;
+}
+
+// A terminal that keeps its own settings only hears Ctrl-C.
+void listen_for_interrupt() {
+  make_wake_pipe();
+  HeldSignals held;
+  keeper.interrupted = 0;
+  install(SIGINT, on_interrupt);
+}
+
 // Takes the terminal for the game: false when it cannot be put in raw mode.
 bool take_terminal(const termios& found) {
-  if (keeper.wake_read < 0) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    for (int fd : fds) {
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    }
-    keeper.wake_read = fds[0];
-    keeper.wake_write = fds[1];
-  }
+  if (!make_wake_pipe()) return false;
   termios raw = found;
   raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);
   raw.c_lflag |= ISIG;
@@ -215,7 +239,9 @@ bool take_terminal(const termios& found) {
   keeper.active = 1;
   keeper.resumed = 0;
   keeper.resized = 0;
+  keeper.interrupted = 0;
   for (int sig : kEndingSignals) install(sig, on_ending_signal);
+  install(SIGINT, on_interrupt);
   install(SIGTSTP, on_stop_signal);
   install(SIGCONT, on_continue_signal);
   install(SIGWINCH, on_window_change);
@@ -287,6 +313,9 @@ class TerminalBase : public TerminalConsole {
   void flush() final;
   FileStore& files() override { return files_; }
   int output_error() const override { return error_; }
+  void say(std::string_view text) final;
+  void say_and_wait(std::string_view text) final;
+  bool interrupted() const final { return keeper.interrupted != 0; }
 
   // Says once that the window is smaller than the game's screen, and waits for a key.
   void warn_if_small();
@@ -298,8 +327,9 @@ class TerminalBase : public TerminalConsole {
   void flush_at_end() noexcept;
   // The bytes shown on the cursor's screen row since that row began.
   const std::string& cursor_row() const { return cursor_row_; }
-  // The player has read the screen so far (a key or a line was typed).
-  void page_read() { page_rows_ = 0; }
+  // The player has read the screen so far (a key or a line was typed); the row
+  // the cursor stands on, read with the rest, is no part of the next page.
+  void page_read() { page_rows_ = cursor_row_.empty() ? 0 : -1; }
   // How to go on after the warning.
   virtual const char* key_hint() const = 0;
   // Whether a page longer than a short window waits for a key at its foot.
@@ -317,6 +347,8 @@ class TerminalBase : public TerminalConsole {
   void show(const std::vector<std::string>& rows, bool last_open);
   void show_row(std::string_view bytes, bool ended);
   void wait_at_foot();
+  // The window's width as last asked, the game's where the window does not say.
+  int width() const { return size_.ws_col == 0 ? kGameColumns : size_.ws_col; }
 
   FileStore& files_;
   bool escapes_;
@@ -361,7 +393,7 @@ void TerminalBase::write_out() {
 void TerminalBase::flush() {
   if (mode_ == RowMode::laid_out && rows_.holding()) {
     size_ = window();
-    show(rows_.show_open(size_.ws_col), true);
+    show(rows_.show_open(width()), true);
   }
   write_out();
 }
@@ -409,7 +441,7 @@ void TerminalBase::end_row() {
   choose_row_mode();
   if (mode_ == RowMode::laid_out) {
     size_ = window();
-    show(rows_.end_row(size_.ws_col == 0 ? kGameColumns : size_.ws_col), false);
+    show(rows_.end_row(width()), false);
   } else {
     show_row({}, true);
   }
@@ -441,6 +473,17 @@ void TerminalBase::clear_screen() {
   emit(escapes_ ? "\x1b[H\x1b[2J" : "\f");
 }
 
+// Whether a row holds nothing but blanks and column moves.
+bool shows_nothing(std::string_view row) {
+  for (std::size_t pos = 0; pos < row.size(); ++pos) {
+    if (row[pos] == ' ') continue;
+    if (row[pos] != '\x1b') return false;
+    pos = row.find('G', pos);  // our own column move, "\x1b[<n>G"
+    if (pos == std::string_view::npos) return false;
+  }
+  return true;
+}
+
 void TerminalBase::show(const std::vector<std::string>& rows, bool last_open) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     show_row(rows[i], !last_open || i + 1 < rows.size());
@@ -460,13 +503,14 @@ void TerminalBase::show_row(std::string_view bytes, bool ended) {
   emit(bytes);
   if (!ended) return;
   emit("\n");
+  // Empty rows that open a page lose nothing when they scroll away.
+  if (page_rows_ != 0 || !shows_nothing(cursor_row_)) ++page_rows_;
   cursor_row_.clear();
-  ++page_rows_;
 }
 
 void TerminalBase::wait_at_foot() {
-  const auto width = static_cast<std::size_t>(size_.ws_col > 1 ? size_.ws_col - 1 : 1);
-  cursor_row_ = utf8::truncated(kMorePrompt, width);
+  // Short of the last column, so that the cursor stays on the row.
+  cursor_row_ = utf8::truncated(kMorePrompt, static_cast<std::size_t>(std::max(width() - 1, 1)));
   emit(cursor_row_);
   write_out();
   wait_for_more();
@@ -487,8 +531,30 @@ void TerminalBase::pause(int units) {
     ++until.tv_sec;
     until.tv_nsec -= 1000000000L;
   }
+  // Ctrl-C cuts the wait short: the game ends at once.
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    if (keeper.interrupted) throw EndOfInput{};
   }
+  if (keeper.interrupted) throw EndOfInput{};
+}
+
+// The edition's own lines keep within 79 columns, and within the window.
+std::size_t line_width() {
+  const int columns = window().ws_col;
+  return static_cast<std::size_t>(columns > 0 && columns < kGameColumns ? columns
+                                                                        : kGameColumns - 1);
+}
+
+void TerminalBase::say(std::string_view text) {
+  write(wrapped(text, line_width()));
+  flush();
+}
+
+void TerminalBase::say_and_wait(std::string_view text) {
+  const std::size_t width = line_width();
+  write(wrapped(text, width) + "\n" + wrapped(key_hint(), width));
+  if (!read_key()) throw EndOfInput{};
+  write("\n\n");
 }
 
 // The notice names what is short of the game's 80 x 25: the width, the height or both.
@@ -504,9 +570,7 @@ void TerminalBase::warn_if_small() {
                               std::to_string(rows) + ", ma il gioco è pensato per " +
                               std::to_string(kGameColumns) + " × " + std::to_string(kGameRows) +
                               ": " + advice + ", se puoi.";
-  const auto width = static_cast<std::size_t>(std::min(columns, kGameColumns));
-  write(wrapped(warning, width) + "\n" + wrapped(key_hint(), width));
-  read_key();
+  say_and_wait(warning);
 }
 
 // --- A terminal that takes no escape sequences ---------------------------------------
@@ -515,8 +579,11 @@ void TerminalBase::warn_if_small() {
 // over when Enter ends it.
 class DumbTerminal : public TerminalBase {
  public:
-  explicit DumbTerminal(FileStore& files) : TerminalBase(files, false) {}
-  ~DumbTerminal() override { flush_at_end(); }
+  explicit DumbTerminal(FileStore& files) : TerminalBase(files, false) { listen_for_interrupt(); }
+  ~DumbTerminal() override {
+    flush_at_end();
+    release_terminal();
+  }
   DumbTerminal(const DumbTerminal&) = delete;
   DumbTerminal& operator=(const DumbTerminal&) = delete;
 
@@ -544,8 +611,16 @@ class DumbTerminal : public TerminalBase {
 };
 
 int DumbTerminal::next_byte() {
-  if (in_pos_ < in_len_) return in_buf_[in_pos_++];
+  if (keeper.interrupted) at_end_ = true;
+  if (in_pos_ < in_len_ && !at_end_) return in_buf_[in_pos_++];
   while (!at_end_) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {keeper.wake_read, POLLIN, 0}};
+    poll(fds, 2, -1);
+    if (keeper.interrupted) {
+      at_end_ = true;
+      break;
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
     const ssize_t got = ::read(STDIN_FILENO, in_buf_, sizeof in_buf_);
     if (got > 0) {
       in_len_ = static_cast<std::size_t>(got);
@@ -676,6 +751,7 @@ class RawTerminal : public TerminalBase, private KeyBytes, private EditorScreen 
 // The next byte typed, waiting at most `timeout_ms` (forever when negative); -1
 // when none came in time, or the keyboard is gone.
 int RawTerminal::byte_within(int timeout_ms) {
+  if (keeper.interrupted) return -1;
   if (in_pos_ < in_len_) return in_buf_[in_pos_++];
   while (true) {
     pollfd fds[2] = {{keeper.fd, POLLIN, 0}, {keeper.wake_read, POLLIN, 0}};
@@ -695,6 +771,7 @@ int RawTerminal::byte_within(int timeout_ms) {
       }
       flush();
     }
+    if (keeper.interrupted) return -1;
     if (ready < 0) {
       if (poll_error == EINTR) continue;
       return -1;

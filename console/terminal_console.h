@@ -12,12 +12,23 @@ class TerminalConsole : public Console {
  public:
   // The errno of the write that the terminal refused; 0 while none was refused.
   virtual int output_error() const = 0;
+
+  // Shows a line of the edition's own, not the game's, at the start of a row,
+  // broken between words to fit the window.
+  virtual void say(std::string_view text) = 0;
+  // The same, then how to go on, and waits for a key; EndOfInput when the
+  // keyboard is gone.
+  virtual void say_and_wait(std::string_view text) = 0;
+  // Whether Ctrl-C ended the game: every wait then ends as at the end of input,
+  // and the program is to end with SIGINT once the terminal is given back.
+  virtual bool interrupted() const = 0;
 };
 
 // A console on the process's terminal (stdin and stdout are terminals), or empty
 // when the terminal cannot be used. The terminal's settings are given back as
 // they were found when it is destroyed, on every signal that ends the program,
-// and around a stop with Ctrl-Z; after any stop they are taken again.
+// and around a stop with Ctrl-Z; after any stop they are taken again. Ctrl-C ends
+// the game as Ctrl-D does, and interrupted() tells it.
 //
 // When TERM is "dumb" or unset no escape sequence is written and the terminal
 // keeps its own line editing: lines end with Enter, and a wait for a key goes

@@ -10,8 +10,8 @@ namespace {
 
 // A refused data text, with its one-line message as the items it is printed in.
 struct LoadError {
-  LoadError(std::string message) : items{std::move(message)} {}
-  LoadError(std::vector<std::string> parts) : items(std::move(parts)) {}
+  explicit LoadError(std::string message) : items{std::move(message)} {}
+  explicit LoadError(std::vector<std::string> parts) : items(std::move(parts)) {}
   std::vector<std::string> items;
 };
 

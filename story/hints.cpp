@@ -459,7 +459,7 @@ void add_afternoon(const Game& g, std::vector<std::string>& lines) {
     lines.push_back("Sulla petizione ci sono " + std::to_string(signatures) + " firme su dodici.");
   }
   const long left = g.state.timer_1;
-  const long day_minutes = 12 * 60;
+  const long day_minutes = 12L * 60;
   const long now = (((19 * 60 + 30 - left) % day_minutes) + day_minutes) % day_minutes;
   const long hour = now / 60 == 0 ? 12 : now / 60;
   const long minute = now % 60;

@@ -11,6 +11,33 @@ export function storageKey(name) {
 }
 // The game in progress, kept at every turn start; never the player's SALVA.
 export const IN_PROGRESS_KEY = 'cunicolaria:partita-in-corso';
+// The page's text of that game (every screen of the session, as marked text), kept
+// with it and forgotten with it.
+export const TEXT_KEY = 'cunicolaria:testo-in-corso';
+// The kept text's bound, in characters: a whole afternoon, to the sunset, is
+// about 46 000, so this holds a long session; past it the oldest screens go first.
+export const KEPT_TEXT_CHARS = 1 << 19;
+
+// Forgets the game in progress and its text (a new game, or a finished one).
+export function forgetGameInProgress() {
+  try {
+    window.localStorage.removeItem(IN_PROGRESS_KEY);
+    window.localStorage.removeItem(TEXT_KEY);
+  } catch {
+    // nothing kept, nothing to forget
+  }
+}
+
+// The marked text cut to `limit` characters: whole screens go from the start,
+// then, if one screen alone is longer, its oldest lines.
+export function boundedText(text, limit = KEPT_TEXT_CHARS) {
+  if (text.length <= limit) return text;
+  // The first mark from which at most `limit` characters follow.
+  const from = text.length - limit - 1;
+  let start = text.indexOf(CLEAR, from);
+  if (start < 0) start = text.indexOf('\n', from);
+  return start < 0 ? '' : text.slice(start + 1);
+}
 
 // A file as a string of characters U+0000..U+00FF, one a byte, and back.
 export function bytesToStorage(bytes) {
@@ -44,6 +71,47 @@ const LAID_OUT = '\v';
 const CLEAR = '\f';
 // Screens kept above the current one; older ones leave the page (not the transcript).
 const KEPT_PAGES = 40;
+// A drawing is made smaller to fit the text's width, down to this size in pixels;
+// below it, it scrolls sideways instead.
+const SMALLEST_DRAWING_PX = 9;
+// A line of a drawing with neither a letter nor a digit is its frame: not read out.
+const WORDS = /[\p{L}\p{N}]/u;
+
+// A drawing as large as the text's width lets it, never larger than the text
+// and never under the smallest size; one that still does not fit scrolls
+// sideways, and can then be reached and scrolled with the keyboard.
+function fitDrawing(drawing) {
+  drawing.style.fontSize = '';
+  const natural = Math.max(...[...drawing.children].map((line) => line.offsetWidth));
+  const room = drawing.clientWidth;
+  if (natural > room && room > 0) {
+    const size = Number.parseFloat(getComputedStyle(drawing).fontSize);
+    const fitting = Math.floor((size * room * 100) / natural) / 100;
+    drawing.style.fontSize = `${Math.max(fitting, SMALLEST_DRAWING_PX)}px`;
+  }
+  if (drawing.scrollWidth > drawing.clientWidth + 1) {
+    drawing.tabIndex = 0;
+    drawing.setAttribute('role', 'region');
+    drawing.setAttribute('aria-label', 'Testo in colonne, scorre di lato');
+  } else {
+    drawing.removeAttribute('tabindex');
+    drawing.removeAttribute('role');
+    drawing.removeAttribute('aria-label');
+  }
+}
+
+// The drawings fit again whenever the text's width changes.
+const watchedLogs = new WeakSet();
+function fitOnResize(log) {
+  if (watchedLogs.has(log) || typeof ResizeObserver !== 'function') return;
+  watchedLogs.add(log);
+  let width = 0;
+  new ResizeObserver(() => {
+    if (log.clientWidth === width) return;
+    width = log.clientWidth;
+    for (const drawing of log.querySelectorAll('.drawing')) fitDrawing(drawing);
+  }).observe(log);
+}
 
 // The game's text as pages of lines: a cleared screen starts a new page, and the
 // earlier ones stay above it, marked as earlier. Lines laid out by columns (the
@@ -51,8 +119,20 @@ const KEPT_PAGES = 40;
 export class Screen {
   constructor(log) {
     this.log = log;
-    this.transcript = '';
+    // The session's text with the console's marks: what is kept with the game.
+    this.marked = '';
+    // The text since the last announcement, and whether the echo of the line the
+    // player sent is still to come (it is not announced: the player typed it).
+    this.unannounced = '';
+    this.echoDue = false;
+    this.toFit = new Set();
     this.newPage();
+    fitOnResize(log);
+  }
+
+  // The session's text as the plain edition shows it.
+  get transcript() {
+    return this.marked.replaceAll(LAID_OUT, '');
   }
 
   newPage() {
@@ -100,14 +180,16 @@ export class Screen {
       this.line.replaceWith(drawing);
       drawing.append(this.line);
     }
+    this.toFit.add(this.line.parentElement);
   }
 
   write(chunk) {
+    this.marked += chunk;
+    this.heard(chunk);
     let run = '';
     const show = () => {
       if (run) {
         this.text += run;
-        this.transcript += run;
         run = '';
       }
       this.line.textContent = this.text;
@@ -115,11 +197,9 @@ export class Screen {
     for (const c of chunk) {
       if (c === '\n') {
         show();
-        this.transcript += '\n';
         this.openLine();
       } else if (c === CLEAR) {
         show();
-        this.transcript += CLEAR;
         this.newPage();
       } else if (c === LAID_OUT) {
         this.markLaidOut();
@@ -128,6 +208,28 @@ export class Screen {
       }
     }
     show();
+    for (const drawing of this.toFit) fitDrawing(drawing);
+    this.toFit.clear();
+  }
+
+  // What a screen reader is to hear of `chunk`: all but the echo of a typed line.
+  heard(chunk) {
+    let text = chunk;
+    if (this.echoDue) {
+      const end = text.indexOf('\n');
+      if (end < 0) return;
+      this.echoDue = false;
+      text = text.slice(end + 1);
+    }
+    this.unannounced += text;
+  }
+
+  // The text not yet announced, without marks, frames and empty lines; and from
+  // now on nothing is.
+  takeAnnouncement() {
+    const lines = this.unannounced.replaceAll(LAID_OUT, '').split(/[\n\f]/);
+    this.unannounced = '';
+    return lines.map((line) => line.trim()).filter((line) => WORDS.test(line)).join('\n');
   }
 
   // The current page as text, one line a row.
@@ -142,15 +244,24 @@ export class Screen {
 
 // The console of one run of the program.
 export class Host {
-  // `elements`: { log, field, proceed } of the page; `onStopped(status)` when
-  // the program ends; `say(text)` writes the page's status line; `resume`, the
-  // game in progress to go on from ('' for a new game).
-  constructor(elements, { onStopped, say, resume = '' }) {
+  // `elements`: { log, field, proceed, announce } of the page; `onStopped(status)`
+  // when the program ends; `say(text)` writes the page's status line; `resume`,
+  // the game in progress to go on from ('' for a new game), and `text`, the page's
+  // text kept with it.
+  constructor(elements, { onStopped, say, resume = '', text = '' }) {
     this.elements = elements;
     this.onStopped = onStopped;
     this.say = say;
     this.resume = encoder.encode(resume);
     this.screen = new Screen(elements.log);
+    // What a continued game writes before it first waits (see endQuiet), or null.
+    this.quiet = null;
+    if (resume !== '') {
+      this.screen.write(text);
+      this.screen.takeAnnouncement();  // read before: only what comes now is news
+      this.quiet = '';
+    }
+    this.gameKept = false;
     this.streamDecoder = new TextDecoder();
     this.typeahead = [];  // keys typed while the game was busy: characters and '\n'
     this.waiting = null;  // { kind: 'line' | 'key', resolve }
@@ -158,6 +269,8 @@ export class Host {
     this.recall = -1;  // the earlier command shown in the field, -1: none
     this.draft = '';
     this.running = true;
+    // False once another tab plays the game in progress: nothing more is kept here.
+    this.keeping = true;
     this.taken = null;
     // SALVA or RIPRENDI succeeded since the last turn start: its status line is due.
     this.saved = false;
@@ -169,11 +282,29 @@ export class Host {
 
   // --- The screen ------------------------------------------------------------
   write(bytes) {
-    this.screen.write(this.streamDecoder.decode(bytes, { stream: true }));
+    const text = this.streamDecoder.decode(bytes, { stream: true });
+    if (this.quiet === null) this.screen.write(text);
+    else this.quiet += text;
+  }
+
+  // The game waits or pauses: a screen reader hears what it wrote since the last
+  // time, once (the live region is emptied first, so that a reply the same as
+  // the one before is heard again).
+  announce() {
+    const text = this.screen.takeAnnouncement();
+    const { announce } = this.elements;
+    if (!announce || text === '') return;
+    announce.textContent = '';
+    clearTimeout(this.announcing);
+    this.announcing = setTimeout(() => {
+      announce.textContent = text;
+    }, 50);
   }
 
   // --- Reading -----------------------------------------------------------------
   readLine(max) {
+    this.endQuiet();
+    this.keepText();
     const { field } = this.elements;
     field.maxLength = max;
     this.showField();
@@ -194,6 +325,7 @@ export class Host {
   }
 
   readKey() {
+    this.endQuiet();
     if (this.typeahead.length > 0) return this.typeahead.shift().codePointAt(0);
     this.showProceed();
     return this.waitFor('key');
@@ -204,13 +336,16 @@ export class Host {
   }
 
   sleep(milliseconds) {
+    this.endQuiet();
     // A pause is no key wait: the field is there to type ahead into.
     if (!this.elements.proceed.hidden) this.showField();
+    this.announce();
     this.screen.scrollToEnd();
     return new Promise((resolve) => setTimeout(resolve, milliseconds));
   }
 
   waitFor(kind) {
+    this.announce();
     this.screen.scrollToEnd();
     return new Promise((resolve) => {
       this.waiting = { kind, resolve };
@@ -224,6 +359,7 @@ export class Host {
     if (this.history.length > 100) this.history.shift();
     this.recall = -1;
     this.elements.field.value = '';
+    this.screen.echoDue = true;
     this.taken = encoder.encode(text);
     return this.taken.length;
   }
@@ -306,9 +442,12 @@ export class Host {
   }
 
   // The game's control takes the focus unless the player is on another one.
+  // A control just hidden (the offer of a new game) still holds the focus until
+  // the browser next draws the page: it counts as none.
   mayTakeFocus() {
     const active = document.activeElement;
-    return !active || active === document.body || this.elements.log.contains(active);
+    return !active || active === document.body || this.elements.log.contains(active) ||
+      active.getClientRects().length === 0;
   }
 
   // What the browser tests wait for: the program waits for the player, and
@@ -354,33 +493,88 @@ export class Host {
   // --- The game in progress ------------------------------------------------------
   // The history of the afternoon, whenever it changes; '' once no game is in progress.
   keepGame(history) {
+    if (!this.keeping) return;
     // SALVA and RIPRENDI print nothing when they succeed: the page's status says so.
     if (this.saved) this.say('Partita salvata in questo browser.');
     if (this.restored) this.say('Partita ripresa.');
     this.saved = false;
     this.restored = false;
+    this.gameKept = false;
+    if (history === '') {
+      forgetGameInProgress();
+      return;
+    }
     try {
-      if (history === '') {
-        window.localStorage.removeItem(IN_PROGRESS_KEY);
-      } else {
-        window.localStorage.setItem(IN_PROGRESS_KEY, history);
-      }
-    } catch {
+      window.localStorage.setItem(IN_PROGRESS_KEY, history);
+      this.gameKept = true;
+    } catch (error) {
       // Without storage the game goes on; it just cannot outlive the tab.
+      if (error?.name === 'QuotaExceededError') {
+        this.say('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.');
+      }
     }
   }
 
+  // The page's text, kept with the game in progress whenever the game waits for
+  // a line: every line up to the prompt (which a continued game prints again).
+  keepText() {
+    if (!this.gameKept) return;
+    const { marked } = this.screen;
+    const complete = marked.slice(0, Math.max(marked.lastIndexOf('\n'), marked.lastIndexOf(CLEAR)) + 1);
+    try {
+      window.localStorage.setItem(TEXT_KEY, boundedText(complete));
+    } catch {
+      try {
+        window.localStorage.removeItem(TEXT_KEY);  // an older text would not match the game
+      } catch {
+        // nothing more to do
+      }
+      this.say('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.');
+    }
+  }
+
+  // A continued game begins as a new one does (the tables' loading line on a
+  // cleared screen) and shows its turn start again: the page, which shows the
+  // text kept with it, takes from all that only the line the game then waits on
+  // (the prompt). A screen reader hears the turn start all the same: where the
+  // player is now.
+  endQuiet() {
+    if (this.quiet === null) return;
+    const lines = this.quiet.slice(this.quiet.lastIndexOf(CLEAR) + 1).split('\n');
+    this.quiet = null;
+    this.screen.write(lines.at(-1));
+    const loading = lines.findIndex((line) => line.trim() !== '');
+    this.screen.unannounced = lines.slice(loading + 1).join('\n');
+  }
+
   keptGameRefused(reason) {
-    this.say(`Non riesco a continuare la partita interrotta: ${reason}. Ne comincia una nuova.`);
+    // A new game starts, on a new text.
+    this.quiet = null;
+    this.elements.log.replaceChildren();
+    this.screen = new Screen(this.elements.log);
     this.keepGame('');
+    this.say(`Non riesco a continuare la partita interrotta: ${reason}. Ne comincia una nuova.`);
   }
 
   resumeBytes() {
     return this.resume;
   }
 
+  // Another tab plays the game in progress now: this run neither reads nor keeps
+  // anything more, and its text stays as it was.
+  release() {
+    this.running = false;
+    this.keeping = false;
+    this.gameKept = false;
+    this.waiting = null;
+    this.typeahead = [];
+    this.elements.field.hidden = true;
+    this.elements.proceed.hidden = true;
+  }
+
   // --- The end -------------------------------------------------------------------
   stopped(status) {
+    this.announce();
     this.running = false;
     this.waiting = null;
     this.elements.field.hidden = true;

@@ -5,12 +5,57 @@ import createCunicolaria from './cunicolaria.js';
 import {
   Host,
   IN_PROGRESS_KEY,
+  TEXT_KEY,
   bytesToStorage,
+  forgetGameInProgress,
   readStorage,
   storageKey,
   storageToBytes,
 } from './host.js';
 import { MapPanel } from './map.js';
+import { playInOneTab } from './tabs.js';
+import { watchVersions } from './versions.js';
+
+// The game's WebAssembly, fetched and compiled once: every instance the page makes
+// (each new game, the upload check) runs these same bytes, so a new version of
+// the site taking over meanwhile never mixes two versions in one page.
+let compiled = null;
+function gameModule() {
+  compiled ??= fetch(new URL('cunicolaria.wasm', import.meta.url), { credentials: 'same-origin' })
+    .then((response) => {
+      if (!response.ok) throw new Error(`cunicolaria.wasm: ${response.status}`);
+      return WebAssembly.compileStreaming(response.clone())
+        .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+    })
+    .catch((error) => {
+      compiled = null;  // asked again next time
+      throw error;
+    });
+  return compiled;
+}
+gameModule().catch(() => {});
+
+// An instance of the game on `host`, from the one compiled module (`options`:
+// Emscripten's). Rejects when the module cannot be had.
+function createGame(host, options = {}) {
+  let failed;
+  const unavailable = new Promise((resolve, reject) => {
+    failed = reject;
+  });
+  const made = createCunicolaria({
+    ...options,
+    host,
+    instantiateWasm(imports, receive) {
+      gameModule()
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch(failed);
+      return {};
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  });
+  return Promise.race([made, unavailable]);
+}
 
 const SAVE_NAME = 'SITUAZ.SIT';
 // Far more than any saved game; a bigger file is surely something else.
@@ -25,6 +70,7 @@ const status = $('status');
 const ended = $('ended');
 const offer = $('offer');
 const uploadInput = $('upload-file');
+const announce = $('announce');
 
 let host = null;
 // Beside the text on a wide window, folded above the buttons on a narrow one.
@@ -46,16 +92,19 @@ function showEnd(text) {
   $('restart').focus();
 }
 
-function start(resume = '') {
+// A new game, or (`resume`) the game in progress from its turn start, after the
+// page's text kept with it.
+function start(resume = '', text = '') {
   window.cunicolariaStatus = undefined;
   ended.hidden = true;
   offer.hidden = true;
   log.replaceChildren();
   const run = new Host(
-    { log, field, proceed },
+    { log, field, proceed, announce },
     {
       say,
       resume,
+      text,
       onStopped: (exitStatus) => {
         window.cunicolariaStatus = exitStatus;
         showEnd('La partita è finita.');
@@ -70,11 +119,8 @@ function start(resume = '') {
     window.cunicolariaStatus = -1;
     showEnd(text);
   };
-  createCunicolaria({
-    host: run,
+  createGame(run, {
     map: mapPanel,
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
     onAbort: () => stop('Il gioco si è interrotto per un errore interno.'),
   }).catch(() => {
     if (window.cunicolariaStatus === undefined) stop('Non sono riuscito a caricare il gioco.');
@@ -177,12 +223,12 @@ uploadInput.addEventListener('cancel', focusGame);
 // The game's own check, as RIPRENDI makes it, in a module of its own that runs no
 // game: it answers also while none runs (the offer to continue a game, a game
 // stopped by an error). Resolves to the reason it would refuse the file, empty
-// when it would take it, null when the check cannot be loaded.
+// when it would take it, null when the check cannot be loaded. The reason calls
+// the file "il file": the page names it by the name the player chose.
 let checker = null;
 async function uploadProblem(bytes) {
-  checker ??= createCunicolaria({
-    noInitialRun: true,
-    host: {
+  checker ??= createGame(
+    {
       upload: new Uint8Array(),
       verdict: null,
       uploadBytes() {
@@ -192,9 +238,8 @@ async function uploadProblem(bytes) {
         this.verdict = reason;
       },
     },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-  }).catch(() => {
+    { noInitialRun: true },
+  ).catch(() => {
     checker = null;
     return null;
   });
@@ -225,7 +270,7 @@ uploadInput.addEventListener('change', async () => {
     say(`«${file.name}» è troppo grande per essere un salvataggio.`);
   } else {
     const bytes = await file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
-    const problem = bytes ? await uploadProblem(bytes) : 'non riesco a leggerlo';
+    const problem = bytes ? await uploadProblem(bytes) : 'non sono riuscito a leggerlo';
     if (problem === null) {
       say('Non sono riuscito a controllare il file: riprova tra un attimo.');
     } else if (problem !== '') {
@@ -262,13 +307,9 @@ function downloadFile(blob, name) {
 // --- Starting, and the game left in progress ---------------------------------------
 
 $('restart').addEventListener('click', () => start());
-$('resume').addEventListener('click', () => start(readStorage(IN_PROGRESS_KEY) ?? ''));
+$('resume').addEventListener('click', () => start(readStorage(IN_PROGRESS_KEY) ?? '', readStorage(TEXT_KEY) ?? ''));
 $('fresh').addEventListener('click', () => {
-  try {
-    window.localStorage.removeItem(IN_PROGRESS_KEY);
-  } catch {
-    // nothing kept, nothing to forget
-  }
+  forgetGameInProgress();
   start();
 });
 
@@ -295,16 +336,27 @@ window.cunicolariaScreenText = () => host?.screen.pageText() ?? '';
 window.cunicolariaTranscript = () => host?.screen.transcript ?? '';
 window.cunicolariaIdle = () => host?.idle() ?? false;
 
-if (readStorage(IN_PROGRESS_KEY)) {
-  offer.hidden = false;
-  $('resume').focus();
-} else {
-  start();
-}
+// One tab plays the game in progress (web/tabs.js): this one begins when no other
+// plays, or when the player takes the game over from the one that does.
+playInOneTab({
+  panel: $('elsewhere'),
+  play: (takeOver) => {
+    if (takeOver) {
+      start(readStorage(IN_PROGRESS_KEY) ?? '', readStorage(TEXT_KEY) ?? '');
+    } else if (readStorage(IN_PROGRESS_KEY)) {
+      offer.hidden = false;
+      $('resume').focus();
+    } else {
+      start();
+    }
+  },
+  stop: () => {
+    host?.release();
+    offer.hidden = true;
+    ended.hidden = true;
+  },
+});
 
-// Offline, and quick on the next visit: the service worker keeps the site's files.
-if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
-}
+// Offline, and quick on the next visit: the service worker keeps the site's files,
+// and a new version of them waits for this page (web/versions.js).
+watchVersions(say);

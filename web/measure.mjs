@@ -2,7 +2,9 @@
 // server that compresses with gzip: the time from navigation to the title screen
 // and the bytes transferred, on a first visit (nothing cached; the service
 // worker then keeps the site) and on a repeat visit (served from its cache),
-// and the size of the WebAssembly module.
+// the same first visit on a phone-like network (1.6 Mbps down, 750 kbps up, 150 ms
+// round trip, as Chromium's network emulation makes it), and the size of the
+// WebAssembly module.
 //
 //   node web/measure.mjs [--runs N] [--site FOLDER] [--check-size]
 //
@@ -20,8 +22,16 @@ import { findChromium, launchOptions, serveFolder } from './static_server.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = createRequire(import.meta.url)('playwright-core');
 
-const TARGET_MS = 150;
+const TARGET_MS = 120;
+const TARGET_PHONE_MS = 650;
 const TARGET_BYTES = 100 * 1024;
+// A phone on a slow mobile network, in Chromium's terms (bytes a second).
+const PHONE_NETWORK = {
+  offline: false,
+  latency: 150,
+  downloadThroughput: (1.6 * 1000 * 1000) / 8,
+  uploadThroughput: (750 * 1000) / 8,
+};
 const TITLE = 'CUNICOLARIA vers. 2.0';
 
 const args = process.argv.slice(2);
@@ -42,7 +52,7 @@ if (!executablePath) {
 // Milliseconds since the navigation started, at the first frame that shows the title.
 async function titleShown(page) {
   const shown = await page.waitForFunction(
-    (title) => window.cunicolariaScreenText?.().includes(title) && performance.now(),
+    (title) => globalThis.cunicolariaScreenText?.().includes(title) && performance.now(),
     TITLE,
     { polling: 'raf', timeout: 10000 },
   );
@@ -56,6 +66,7 @@ const server = await serveFolder(site, { gzip: true });
 const browser = await chromium.launch(launchOptions(executablePath));
 const first = { times: [], bytes: [], installed: [] };
 const repeat = { times: [], bytes: [], fromWorker: true };
+const phone = { times: [] };
 let requests = [];
 try {
   for (let run = 0; run < runs; ++run) {
@@ -70,6 +81,9 @@ try {
     await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, { timeout: 10000 });
     first.installed.push(server.bytesSent());
 
+    // The first tab closes: a second tab open beside it would offer to take over
+    // its game instead of showing the title.
+    await page.close();
     server.resetCount();
     const again = await context.newPage();
     const viaWorker = [];
@@ -78,6 +92,16 @@ try {
     repeat.times.push(await titleShown(again));
     repeat.bytes.push(server.bytesSent());
     repeat.fromWorker &&= viaWorker.length > 0 && viaWorker.every(Boolean);
+    await context.close();
+  }
+  for (let run = 0; run < runs; ++run) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', PHONE_NETWORK);
+    await page.goto(`${server.origin}/`);
+    phone.times.push(await titleShown(page));
     await context.close();
   }
 } finally {
@@ -97,6 +121,9 @@ console.log(`first visit, transferred (gzip): ${kb(Math.max(...first.bytes))} to
 console.log(`repeat visit, navigation to title screen: median ${median(repeat.times).toFixed(0)} ms, ` +
   `${kb(Math.max(...repeat.bytes))} transferred, ` +
   `${repeat.fromWorker ? 'every file from the service worker\'s cache' : 'NOT all from the service worker'}`);
+console.log(`first visit on a phone-like network (1.6 Mbps, 150 ms round trip), navigation to title ` +
+  `screen: median ${median(phone.times).toFixed(0)} ms (fastest ${Math.min(...phone.times).toFixed(0)} ms, ` +
+  `slowest ${Math.max(...phone.times).toFixed(0)} ms; target ${TARGET_PHONE_MS} ms)`);
 console.log(`WebAssembly module: ${kb(wasm.length)} (${kb(zlib.gzipSync(wasm, { level: 9 }).length)} gzip)`);
 
 if (checkSize && firstBytes > TARGET_BYTES) {

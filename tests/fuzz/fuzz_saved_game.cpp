@@ -5,8 +5,8 @@
 // keys of a few commands. A game at its first turn, or in a state varied from the
 // input's own bytes, finds the file as "SITUAZ.SIT" and restores. Then exactly one
 // of two things holds:
-// - the file was refused: a line within the screen's width was printed and the
-//   state is byte for byte the one before;
+// - the file was refused: a reason was printed, every line of it within 79
+//   columns, and the state is byte for byte the one before;
 // - the file was taken: nothing was printed, the state is the one the file's
 //   numbers describe (only the saved part changed), and every value in it is one
 //   the game can hold. The game then plays the commands, and SALVA writes a file
@@ -109,7 +109,7 @@ bool holdable(State s, const Tables& t) {
 }
 
 bool must_refuse(const std::vector<long>& v, const Tables& t) {
-  if (v.size() < static_cast<std::size_t>(t.object_count + kSavedScalars)) return true;
+  if (v.size() < static_cast<std::size_t>(t.object_count) + kSavedScalars) return true;
   for (const long value : v) {
     if (!within_far_ends(value)) return true;
   }
@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Restoring never touches the file, and keeps no other.
   FUZZ_CHECK(files.files.size() == 1 && files.files["SITUAZ.SIT"] == file);
 
-  const std::size_t wanted = static_cast<std::size_t>(tables.object_count + kSavedScalars);
+  const std::size_t wanted = static_cast<std::size_t>(tables.object_count) + kSavedScalars;
   const FileNumbers numbers = read_numbers(file, wanted);
   const bool taken = out.text().empty();
   if (!taken) {

@@ -26,7 +26,7 @@ refused() {
   [ "$status" = 2 ] || fail "$* gave status $status, not 2"
   [ -z "$out" ] || fail "$* started a game"
   [ "$(head -n 1 <<<"$err")" = "cunicolaria: $message" ] || fail "$* said: $err"
-  [ "$(sed -n 2p <<<"$err")" = 'Uso: cunicolaria [--plain] [--log FILE] [--help] [--version]' ] ||
+  [ "$(sed -n 2p <<<"$err")" = 'Uso: cunicolaria [--nuova] [--plain] [--log FILE] [--help] [--version]' ] ||
     fail "$* gave no usage: $err"
 }
 refused 'opzione sconosciuta: --bogus' --bogus

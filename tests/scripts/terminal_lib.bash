@@ -11,6 +11,9 @@ cd "$WORK" || exit 1
 SOCKET="cunicolaria-$(basename "$0" .sh)-$$"
 unset TMUX
 export LANG=C.UTF-8
+# Each test keeps its games in progress in a state folder of its own, never the
+# player's, and starts with none.
+export XDG_STATE_HOME=$WORK/state
 
 # Our own server, without the user's ~/.tmux.conf.
 tm() { tmux -u -f /dev/null -L "$SOCKET" "$@"; }
@@ -33,9 +36,11 @@ fail() {
 
 # Starts `command` (a shell command line) in a fresh pane, in the scratch folder;
 # the pane is 80 x 25, the game's own screen, unless columns and rows are given.
+# No game in progress is kept from the pane before, unless KEEPS_STATE is set.
 start_pane() {
   local attempt
   tm kill-server >/dev/null 2>&1
+  [[ -n ${KEEPS_STATE:-} ]] || rm -rf "$XDG_STATE_HOME"
   # A server that is still going away can take the new session with it: try again.
   for attempt in 1 2 3 4 5; do
     tm new-session -d -s game -x "${2:-80}" -y "${3:-25}" -c "$WORK" "env LANG=C.UTF-8 $1" \
@@ -67,6 +72,14 @@ expect_last_line() {  # expected, what it shows
 
 expect_screen_has() {  # text, what it shows
   eventually screen_has "$1" || fail "$2: '$1' not on the screen"
+}
+
+# The screen's rows joined by single blanks: prose broken between words reads
+# as its lines joined the same way.
+joined_screen() { screen | tr '\n' ' ' | tr -s ' '; }
+screen_joins() { [[ "$(joined_screen)" == *"$1"* ]]; }
+expect_joined() {  # text, what it shows
+  eventually screen_joins "$1" || fail "$2: the screen does not read '$1'"
 }
 
 expect_file() {  # file, what it shows

@@ -15,16 +15,9 @@ printf '   esamina\naiuto\n n\ne\nguarda orologio\nz\n ' > keys
 "$GAME" --plain < keys > plain.txt
 { tr ' \f' '\n\n' < plain.txt; tr ' ' '\n' <<< "$MORE"; } | sed '/^$/d' | sort -u > words.txt
 
-# The screen's rows joined by single blanks: prose broken between words reads
-# as the game's lines joined the same way.
-joined_screen() { screen | tr '\n' ' ' | tr -s ' '; }
 # The game's lines from the one beginning with $1 to the one containing $2, joined.
 plain_lines() {
   sed -n "/^$1/,/$2/p" plain.txt | tr '\n' ' ' | tr -s ' ' | sed 's/ $//'
-}
-screen_joins() { [[ "$(joined_screen)" == *"$1"* ]]; }
-expect_joined() {  # text, what it shows
-  eventually screen_joins "$1" || fail "$2: the screen does not read '$1'"
 }
 no_cut_words() {  # what it shows
   local cut
@@ -60,6 +53,14 @@ for size in "80 20 ingrandiscila" "60 25 allargala" "60 20 ingrandiscila"; do
 done
 keys x
 expect_screen_has "CUNICOLARIA vers. 2.0" "the title after the notice"
+
+# One row short: the title's empty first rows may scroll away, and it needs no wait.
+start_pane "$GAME" 80 24
+expect_last_line "(premi un tasto per continuare)" "80 x 24"
+keys x
+expect_screen_has "(premi <spazio> per continuare)" "the title at 80 x 24"
+! screen_has "$MORE" || fail "the title at 80 x 24 waited for a key"
+expect_screen_has "CUNICOLARIA vers. 2.0" "the title at 80 x 24"
 
 # Wide enough: the title screen is the game's rows, as they are, and no notice.
 for size in "80 25" "120 30"; do

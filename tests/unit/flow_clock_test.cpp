@@ -67,6 +67,43 @@ TEST(FlowClockTest, SpendingTimeNeverStopsARunningTimer) {
   }
 }
 
+// An action that spends more time than is left stops the clock at its last
+// minute: the sun sets on the next tick, and the score counts what the action won.
+TEST(FlowClockTest, LongActionsThatCrossTheSunsetEndOnTheNextTick) {
+  const struct {
+    const char* line;
+    int room;
+    int disk;          // where the floppy disk is
+    int timer_1;       // at the prompt
+    const char* keys;  // for the action's own waits
+    const char* score;
+  } cases[] = {
+      // Three spendings from 13, past zero, and the kiss's wait for the space bar.
+      {"BACIA RAGAZZA", kHill, kNotInPlay, 13, " ", "Il tuo punteggio è 15 \n"},
+      // Five spendings from 26, to the last minute exactly.
+      {"USA DISCHETTO", 29, kCarried, 26, "", "Il tuo punteggio è 16 \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    GameHarness t{AtFirstPrompt{}};
+    t.game.state.room = c.room;
+    t.game.location(kDisk) = c.disk;
+    t.game.state.timer_1 = c.timer_1;
+    const std::string reply =
+        t.play(std::string(c.line) + "\n" + c.keys, [&] { t.game.read_and_run_command(); });
+    EXPECT_FALSE(t.ended);
+    EXPECT_EQ(t.game.state.timer_1, 1);
+    EXPECT_EQ(t.game.state.signatures, 1);
+    EXPECT_EQ(reply.find("tramontato"), std::string::npos);
+
+    // The ending's three waits, and no to playing again.
+    const std::string next = t.play("   n\n", [&] { t.game.turn_start(); });
+    EXPECT_EQ(t.ended, GameEnd::Kind::stop);
+    EXPECT_NE(next.find("\nIl sole è ormai tramontato!\n"), std::string::npos) << next;
+    EXPECT_NE(next.find(std::string("\n") + c.score), std::string::npos) << next;
+  }
+}
+
 TEST(FlowClockTest, OpenAirRooms) {
   GameHarness t{AtFirstPrompt{}};
   std::string open_air;

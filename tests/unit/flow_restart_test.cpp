@@ -55,5 +55,42 @@ TEST(FlowRestartTest, EveryRestartGivesTheSameFreshGame) {
   EXPECT_NE(games[0].find("Vuoi giocare ancora ? si\n"), std::string::npos);
 }
 
+// What the saved game leaves out goes too: the card shown to the officer and the
+// girl's smile start afresh, so a new afternoon cannot walk through the gate.
+TEST(FlowRestartTest, ARestartForgetsTheCardShownAndTheGirlsSmile) {
+  // ESAMINA alone goes straight to the play-again question here.
+  StoryBindings story = story_bindings();
+  story.routines[4] = [](Game& g) { play_again_question(g); };
+  const struct {
+    const char* what;
+    const char* restart;  // typed at the officer, the card shown
+  } cases[] = {{"the insult", "CRETINO\n"}, {"playing again", "ESAMINA\nsi\n"}};
+
+  // Past the title, up the hill to ask the girl once, down and out to the officer.
+  const std::string to_the_gate = "   A\nCHIEDI FIRMA\nB\nS\nO\nS\n";
+  const std::string smile =
+      "Cosa devo fare ? CHIEDI FIRMA\n\nLa ragazzina si limita a sorridere.\n";
+  const std::string stopped =
+      "Cosa devo fare ? N\n\nIl poliziotto ti ferma con un gesto solenne. Non puoi passare!\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StringInput in(to_the_gate + "MOSTRA TESSERINO\n" + c.restart + to_the_gate + "N\n");
+    StringOutput out;
+    MemoryFiles files;
+    PlainConsole console(in, out, files);
+    EXPECT_EQ(play(console, story, builtin_data()), 0);
+
+    const std::string loading = "Un attimo di pazienza...";
+    const std::size_t second_game = out.text.find(loading, out.text.find(loading) + 1);
+    ASSERT_NE(second_game, std::string::npos);
+    const std::string first = out.text.substr(0, second_game);
+    const std::string second = out.text.substr(second_game);
+    EXPECT_NE(first.find(smile), std::string::npos);
+    EXPECT_NE(first.find("Cosa devo fare ? MOSTRA TESSERINO\n"), std::string::npos);
+    EXPECT_NE(second.find(smile), std::string::npos) << second;
+    EXPECT_NE(second.find(stopped), std::string::npos) << second;
+  }
+}
+
 }  // namespace
 }  // namespace cunicolaria

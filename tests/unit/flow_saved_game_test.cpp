@@ -130,6 +130,41 @@ TEST(FlowSavedGameTest, FieldsThatAreNotNumbersReadAsZeroAndLeadingZerosAreIgnor
   EXPECT_EQ(tab_first.game.state.room, 29);
 }
 
+// Field by field: an empty field just before a line end, and empty lines, are
+// skipped, while an empty field between two commas reads as 0; a number may have
+// any leading zeros, and only the digits after them count towards the nine.
+TEST(FlowSavedGameTest, TheReaderTakesEachFieldAsTheRulesSay) {
+  const struct {
+    const char* what;
+    std::string before;  // ahead of the first number
+    std::string fields;  // in place of values 50 to 52
+    int signatures, players_signed, self_signed;
+  } cases[] = {
+      {"a comma, then CR LF", "", "7,\r\n8,9", 7, 8, 9},
+      {"CR CR", "", "7\r\r8,9", 7, 8, 9},
+      {"a leading empty line", "\r\n", "7,8,9", 7, 8, 9},
+      {"a blank between two commas", "", "7, ,8", 7, 0, 8},
+      {"leading zeros", "", "0000000000005,8,9", 5, 8, 9},
+      {"ten digits, the first a zero", "", "0999999999,8,9", 999'999'999, 8, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> v = changed_game();
+    v.erase(v.begin() + 49, v.begin() + 52);
+    v.insert(v.begin() + 49, c.fields);
+    GameHarness t{AtFirstPrompt{}};
+    t.files.files[kFile] = c.before + joined(v, ",");
+    EXPECT_EQ(t.run(6), "");
+    const State& s = t.game.state;
+    EXPECT_EQ(s.location[1], kNotInPlay);  // the first number is the first value
+    EXPECT_EQ(s.room, 29);
+    EXPECT_EQ(s.signatures, c.signatures);
+    EXPECT_EQ(s.players_signed, c.players_signed);
+    EXPECT_EQ(s.self_signed, c.self_signed);
+    EXPECT_EQ(s.spare_5, 3);  // and the last is the last
+  }
+}
+
 // A refusal as one line: a reason too long to share the opening's line is on the
 // next one (the width test holds the layout).
 std::string one_line(std::string screen) {

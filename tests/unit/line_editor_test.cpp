@@ -93,7 +93,7 @@ class ScreenModel : public EditorScreen {
       col_ = 0;
     }
     row(row_)[static_cast<std::size_t>(col_)] = text;
-    if (cells == 2) row(row_)[static_cast<std::size_t>(col_ + 1)] = "";
+    if (cells == 2) row(row_)[static_cast<std::size_t>(col_) + 1] = "";
     col_ += cells;
   }
 
@@ -113,7 +113,7 @@ class ScreenModel : public EditorScreen {
     } else if (final_byte == 'J') {
       EXPECT_LT(col_, width_) << "erasing from a full row's end";
       for (int c = col_; c < width_; ++c) row(row_)[static_cast<std::size_t>(c)] = " ";
-      cells_.resize(static_cast<std::size_t>(row_ + 1));
+      cells_.resize(static_cast<std::size_t>(row_) + 1);
     } else {
       ADD_FAILURE() << "unexpected sequence " << bytes.substr(pos, end + 1 - pos);
     }

@@ -1,8 +1,10 @@
-// The petition: the dean's check at every count that matters, and the two
-// gifts handed over the ways the transcripts do not walk.
+// The petition: the dean's check at every count that matters, the two gifts
+// handed over the ways the transcripts do not walk, and what is handed over or
+// asked for with the thing lying on the floor or the child in her second room.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "story/world_numbers.h"
@@ -94,6 +96,105 @@ TEST(PeoplePetitionTest, TheManualReachesNobodyOnceOsvaldoHasGone) {
   EXPECT_EQ(h.type("SVUOTA TASCHE").reply, "");
   EXPECT_EQ(h.game.location(kManual), 39);  // dropped with the rest, and it stays
   EXPECT_EQ(h.game.state.signatures, 0);
+}
+
+struct FloorCase {
+  std::string what;
+  int room;
+  std::vector<std::pair<int, int>> moved;  // object, location before the command
+  std::string line;
+  std::string reply;
+  std::vector<std::pair<int, int>> after;  // object, location after the command
+  int signatures;                          // after the command
+};
+
+TEST(PeoplePetitionTest, HandOversFromTheFloorAndTheChildsSecondRoom) {
+  const std::string thanks = "<Grazie mille>, fa il fuoricorso afferrando prontamente il buono.\n";
+  const std::string osvaldo =
+      "Osvaldo prende il libro, firma la petizione e se ne va avvilitissimo.\n";
+  const std::string no_token = "Serve un gettone.\n";
+  const std::vector<FloorCase> cases = {
+      // What lies at the player's feet is his to give, as what he carries is.
+      {"the meal ticket lying in room 21",
+       kGardenPath,
+       {{kMealTicket, kGardenPath}},
+       "LASCIA BUONO",
+       thanks,
+       {{kMealTicket, kNotInPlay}},
+       0},
+      {"the manual lying in room 39, left",
+       kOsvaldoRoom,
+       {{kManual, kOsvaldoRoom}},
+       "LASCIA LIBRO",
+       osvaldo,
+       {{kManual, kNotInPlay}, {kOsvaldo, kNotInPlay}},
+       1},
+      {"the manual lying in room 39, shown",
+       kOsvaldoRoom,
+       {{kManual, kOsvaldoRoom}},
+       "MOSTRA LIBRO",
+       osvaldo,
+       {{kManual, kNotInPlay}, {kOsvaldo, kNotInPlay}},
+       1},
+      // Leaving the petition in Nina's room shows it to her, and she signs.
+      {"Nina on a first LASCIA PETIZIONE",
+       14,
+       {},
+       "LASCIA PETIZIONE",
+       "<Se è per una giusta causa, firmo volentieri>, dice Nina, e in fondo alla\n"
+       "petizione scrive il suo nome con una calligrafia da prima della classe.\n",
+       {{kPetition, kCarried}, {kNina, -14}},
+       1},
+      // The child, kissed into room 37, is consoled and asked there as in room 5.
+      {"the child consoled in room 37",
+       kChildClassroom,
+       {{kChild, -kChildClassroom}},
+       "CONSOLA BAMBINA",
+       "E' una matricola ingenua, ancora spaesata tra viali, aule e sportelli chiusi.\n"
+       "Poverina, presto si abituerà anche lei alla dura vita della Scardavilla.\n"
+       "La consoli come puoi; lei firma la petizione e se ne va fischiettando.\n",
+       {{kChild, kNotInPlay}},
+       1},
+      {"the child asked in room 37",
+       kChildClassroom,
+       {{kChild, -kChildClassroom}},
+       "CHIEDI FIRMA",
+       "La bimba continua a piangere disperatamente.\n",
+       {{kChild, -kChildClassroom}},
+       0},
+      // A telephone takes a token from the hand only; the operator hands it back.
+      {"the bar's telephone, the token on the floor",
+       27,
+       {{kToken, 27}, {kCoin, kNotInPlay}},
+       "USA TELEFONO",
+       no_token,
+       {{kToken, 27}},
+       0},
+      {"the booth's telephone, the token on the floor",
+       42,
+       {{kToken, 42}, {kCoin, kNotInPlay}},
+       "TELEFONA",
+       no_token,
+       {{kToken, 42}},
+       0},
+      {"the token dropped in room 4",
+       kSwitchboard,
+       {{kToken, kSwitchboard}, {kCoin, kNotInPlay}},
+       "PRENDI GETTONE",
+       "Il centralinista ti porge il gettone con un sorriso triste: <E' l'ultimo>.\n",
+       {{kToken, kCarried}, {kCoin, kNotInPlay}},
+       0},
+  };
+  for (const FloorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness h;
+    h.game.state.room = c.room;
+    for (const auto& [object, where] : c.moved) h.game.location(object) = where;
+    EXPECT_EQ(h.type(c.line).reply, c.reply);
+    for (const auto& [object, where] : c.after) EXPECT_EQ(h.game.location(object), where) << object;
+    EXPECT_EQ(h.game.state.signatures, c.signatures);
+    EXPECT_EQ(h.game.state.timer_2, 0);  // no call was made
+  }
 }
 
 }  // namespace

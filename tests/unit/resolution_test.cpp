@@ -167,7 +167,7 @@ TEST(CoreCommandsTest, EveryExitLeadsWhereTheRoomTableSays) {
         continue;
       h.game.state.room = r;
       const Typed t = h.type(directions[d - 1]);
-      const int target = std::stoi(exits.substr(2 * (d - 1), 2));
+      const int target = std::stoi(exits.substr(2 * static_cast<std::size_t>(d - 1), 2));
       EXPECT_EQ(h.game.state.room, target == 0 ? r : target)
           << "room " << r << " " << directions[d - 1];
       EXPECT_EQ(t.reply, target == 0 ? "Di li' non puoi andare.\n" : "");

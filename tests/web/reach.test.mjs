@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
+import { boundedText } from '../../web/host.js';
 import {
   FOUNTAIN,
   PROMPT,
@@ -35,8 +37,10 @@ function measure(page) {
       .filter((element) => !element.closest('.drawing') && element.getClientRects().length > 0)
       .filter((element) => element.getBoundingClientRect().right > width + 0.5)
       .map((element) => element.id || element.className || element.tagName);
-    const sizes = [...document.querySelectorAll('#screen .line')].map((line) =>
-      Number.parseFloat(getComputedStyle(line).fontSize));
+    // The prose; the drawings are made smaller to fit, and measured apart.
+    const sizes = [...document.querySelectorAll('#screen .line')]
+      .filter((line) => !line.closest('.drawing'))
+      .map((line) => Number.parseFloat(getComputedStyle(line).fontSize));
     return {
       overflow: document.documentElement.scrollWidth - width,
       sticking,
@@ -52,14 +56,33 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   assert.equal(fit.overflow, 0, JSON.stringify(fit));
   assert.deepEqual(fit.sticking, []);
   assert.ok(fit.smallest >= 12, `text of ${fit.smallest} px`);
-  // The title keeps its columns inside its own block, which scrolls sideways.
-  const drawing = await page.locator('.page:last-child .drawing').evaluate((block) => ({
+  // The title keeps its columns in its own block, made smaller to fit the phone's
+  // width: nothing to scroll, and still legible.
+  const drawing = () => page.locator('.page:last-child .drawing').evaluate((block) => ({
     scroll: block.scrollWidth,
     width: block.clientWidth,
+    size: Number.parseFloat(getComputedStyle(block).fontSize),
     lines: [...block.querySelectorAll('.line')].map((line) => line.getClientRects().length),
   }));
-  assert.ok(drawing.width <= 390);
-  assert.ok(drawing.lines.every((rects) => rects <= 1), JSON.stringify(drawing));
+  const title = await drawing();
+  assert.ok(title.width <= 390);
+  assert.ok(title.size >= 9, JSON.stringify(title));
+  assert.ok(title.lines.every((rects) => rects <= 1), JSON.stringify(title));
+  // The box with the game's name is whole in sight, without scrolling.
+  const boxInSight = await page.locator('.page:last-child .drawing').evaluate((block) => {
+    const right = block.getBoundingClientRect().left + block.clientWidth;
+    return [...block.querySelectorAll('.line')].filter((line) => line.textContent.includes('%'))
+      .map((line) => {
+        const range = document.createRange();
+        range.selectNodeContents(line);
+        return range.getBoundingClientRect().right <= right + 0.5;
+      });
+  });
+  assert.deepEqual(boxInSight, [true, true, true, true, true]);
+  // A drawing that still scrolls is a region the keyboard reaches.
+  if (title.scroll > title.width) {
+    assert.equal(await page.locator('.page:last-child .drawing').getAttribute('tabindex'), '0');
+  }
 
   // A tap on "Continua" goes on, at each key wait.
   for (let taps = 0; taps < 3; ++taps) {
@@ -114,49 +137,138 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
   await cdp.detach();
 
-  // The emergency table is wider than the phone: it scrolls in its block, not the page.
+  // The emergency table fits as well, in its own block.
   await game.field.tap();
   await page.keyboard.insertText('z');
   await page.keyboard.press('Enter');
   await game.idle();
   fit = await measure(page);
   assert.equal(fit.overflow, 0, JSON.stringify(fit));
+  const table = await drawing();
+  assert.ok(table.scroll <= table.width && table.size >= 9, JSON.stringify(table));
   await game.proceed.tap();
   await game.idle();
   await finish(game);
 
-  // The narrowest phones too.
+  // The narrowest phones too; there the title stops at the smallest size and
+  // scrolls sideways, in a block that the keyboard reaches.
   const narrow = await session.newGame({ ...PHONE, viewport: { width: 320, height: 640 } });
   fit = await measure(narrow.page);
   assert.equal(fit.overflow, 0, JSON.stringify(fit));
   assert.deepEqual(fit.sticking, []);
+  const block = narrow.page.locator('.page:last-child .drawing');
+  assert.ok(await block.evaluate((b) => b.scrollWidth > b.clientWidth + 1));
+  assert.ok(await block.evaluate((b) => Number.parseFloat(getComputedStyle(b).fontSize) === 9));
+  assert.equal(await block.getAttribute('role'), 'region');
+  assert.ok(await block.getAttribute('aria-label'));
+  await block.focus();
+  await narrow.page.keyboard.press('ArrowRight');
+  await narrow.page.waitForFunction(() => document.querySelector('.page:last-child .drawing').scrollLeft > 0);
   await finish(narrow);
+
+  // A phone on its side keeps its 13 lines of text with the on-screen keyboard closed.
+  const landscape = await session.newGame({ ...PHONE, viewport: { width: 844, height: 390 } });
+  await landscape.pastIntroduction();
+  const shown = await landscape.page.evaluate(() => {
+    const log = document.getElementById('screen');
+    const style = getComputedStyle(log);
+    const inner = log.clientHeight - Number.parseFloat(style.paddingTop) - Number.parseFloat(style.paddingBottom);
+    return Math.floor(inner / document.querySelector('#screen .page:last-child .line').getBoundingClientRect().height);
+  });
+  assert.ok(shown >= 13, `${shown} lines`);
+  await finish(landscape);
 });
 
-test('a screen reader finds the game text in a log that announces each reply', async () => {
+// What the page's live regions say from now on: the game's announcement and the
+// status line, each time either takes a text.
+async function listen(page) {
+  await page.evaluate(() => {
+    window.heard = [];
+    for (const id of ['announce', 'status']) {
+      const region = document.getElementById(id);
+      new MutationObserver(() => {
+        if (region.textContent !== '') window.heard.push(`${id}: ${region.textContent}`);
+      }).observe(region, { childList: true, subtree: true, characterData: true });
+    }
+  });
+}
+
+// What was heard since the last call, once the game waits and its announcement is out.
+async function heard(page) {
+  await page.waitForFunction(() => window.cunicolariaIdle());
+  await page.waitForTimeout(150);
+  return page.evaluate(() => window.heard.splice(0));
+}
+
+test('a screen reader hears each reply once, without the echoed command', async () => {
   const game = await session.newGame();
   const { page } = game;
-  await game.pastIntroduction();
+  // Browsing: the whole text is in the log, which itself announces nothing.
   const log = page.getByRole('log', { name: 'Il gioco' });
-  assert.equal(await log.getAttribute('aria-live'), 'polite');
-  assert.ok((await log.ariaSnapshot()).includes(START_ROOM));
-  assert.ok(await page.getByRole('textbox', { name: 'Il tuo comando' }).isVisible());
+  assert.equal(await log.getAttribute('aria-live'), 'off');
+  const announce = page.locator('#announce');
+  assert.equal(await announce.getAttribute('aria-live'), 'polite');
+  assert.equal(await page.locator('#status').getAttribute('role'), 'status');
+  // The title was announced on its own, with its line for the key.
+  await page.waitForFunction(() => document.getElementById('announce').textContent.includes('(premi <spazio>'));
+  assert.ok((await announce.textContent()).includes(TITLE));
+  // While "Continua" shows, the field's name is nowhere to be read.
+  assert.ok(!(await page.locator('main').ariaSnapshot()).includes('Il tuo comando'));
+  assert.ok(await page.getByRole('button', { name: 'Continua', exact: true }).isVisible());
 
-  // What the log is given after a command is the reply and the next turn.
-  await page.evaluate(() => {
-    window.added = [];
-    new MutationObserver((records) => {
-      for (const record of records) {
-        for (const node of record.addedNodes) window.added.push(node.textContent);
-      }
-    }).observe(document.getElementById('screen'), { childList: true, subtree: true, characterData: true });
-  });
-  await game.command('guarda');
-  const added = await page.evaluate(() => window.added.join('\n'));
-  assert.ok(added.includes('Non noto nulla di particolare.'), added);
-  assert.ok(added.includes(START_ROOM), added);
+  await listen(page);
+  const cases = [
+    // [what is done, what is heard (one announcement each), what must not be]
+    ['Space', [/^announce: [^]*\n- Premi <spazio> per continuare -$/], null],
+    ['Space', [/^announce: Sei su un bello spiazzo con delle panchine\.\n[^]*Cosa devo fare \?$/], null],
+    ['guarda', [/^announce: Non noto nulla di particolare\.\n[^]*Sei su un bello spiazzo con delle panchine\.[^]*Cosa devo fare \?$/],
+      /guarda/],
+    ['SALVA', [/^status: Partita salvata in questo browser\.$/, /^announce: Sei su un bello spiazzo/], /SALVA/],
+    ['z', [/^announce: Anno\s+Popolazione[^]*\n1986 /], /\bz\b/],
+  ];
+  await game.press('Space');
+  await heard(page);  // the introduction's first page
+  for (const [action, wanted, unwanted] of cases) {
+    if (action === 'Space') await game.press('Space');
+    else await game.command(action);
+    const said = await heard(page);
+    assert.equal(said.length, wanted.length, `${action}: ${JSON.stringify(said)}`);
+    wanted.forEach((pattern, i) => assert.match(said[i], pattern, action));
+    if (unwanted) assert.ok(!said.some((text) => unwanted.test(text)), `${action}: ${JSON.stringify(said)}`);
+    if (said.at(-1).endsWith('-') || action === 'z') {
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Continua');
+    } else {
+      assert.ok(await page.getByRole('textbox', { name: 'Il tuo comando' }).isVisible());
+    }
+  }
   assert.ok((await log.ariaSnapshot()).includes('Non noto nulla di particolare.'));
   await finish(game);
+});
+
+// axe-core's serious and critical findings on the page as it stands.
+const AXE = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)),
+  '../../web/node_modules/axe-core/axe.min.js'), 'utf8');
+async function axeFindings(page) {
+  await page.evaluate(AXE);
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+    return violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  });
+}
+
+test('axe-core finds nothing serious, wide and on a phone', async () => {
+  for (const options of [{ viewport: { width: 1280, height: 800 } }, PHONE]) {
+    const what = `${options.viewport.width} px`;
+    const game = await session.newGame(options);
+    assert.deepEqual(await axeFindings(game.page), [], `${what}, the title`);
+    await game.pastIntroduction();
+    await game.command('z');
+    assert.deepEqual(await axeFindings(game.page), [], `${what}, the emergency table`);
+    await game.press('Space');
+    assert.deepEqual(await axeFindings(game.page), [], `${what}, the game`);
+    await finish(game);
+  }
 });
 
 test('the keyboard alone reaches every button, with a visible focus, and comes back', async () => {
@@ -337,6 +449,11 @@ test('after one visit the game plays offline; a new version replaces the cache',
     assert.match(await game.command('guarda'), /Non noto nulla di particolare\./);
     await game.command('SALVA');
     assert.equal(await game.status(), 'Partita salvata in questo browser.');
+    // A reload offline goes on with the text of the game in progress.
+    const transcript = await game.transcript();
+    await game.reload('Continua la partita');
+    assert.equal(await game.transcript(), transcript);
+    assert.ok((await game.rows()).includes(`${PROMPT}SALVA`));
     await context.setOffline(false);
     copy.server.setOffline(false);
 
@@ -345,11 +462,14 @@ test('after one visit the game plays offline; a new version replaces the cache',
     fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/cunicolaria-[^']+/, 'cunicolaria-9.9.9-prova'));
     const index = path.join(copy.folder, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Cunicolaria</title>', '<title>Cunicolaria 9.9.9</title>'));
+    // The page, alone and untouched, takes the new version and loads itself again.
     await game.page.reload();
-    await cachesBecome(game.page, ['cunicolaria-9.9.9-prova']);
-    await game.page.reload();
-    await game.choose('Nuova partita');
+    for (let tries = 0; tries < 100 && (await game.page.title()) !== 'Cunicolaria 9.9.9'; ++tries) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     assert.equal(await game.page.title(), 'Cunicolaria 9.9.9');
+    await cachesBecome(game.page, ['cunicolaria-9.9.9-prova']);
+    await game.choose('Nuova partita');
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.foreignRequests, []);
   } finally {
@@ -368,9 +488,15 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   const time = await watch();
   assert.match(time, /^Sono le \d+ e \d+ \.$/);
   const turn = await game.rowsFrom(FOUNTAIN);
+  // Every word on the page so far: the screens above the current one too.
+  const pageText = () => game.page.locator('#screen').textContent();
+  let before = { rows: await game.rows(), text: await pageText(), transcript: await game.transcript() };
+  assert.ok(before.transcript.includes(`${PROMPT}LASCIA MONETA`));
   await game.page.close();
 
-  // The next visit offers the game in progress, and it goes on from that turn start.
+  // The next visit offers the game in progress, and it goes on from that turn
+  // start, with the page's text as it was: the text and the transcript hold the
+  // commands typed before, the title and the introduction above them.
   game = await session.openPage(context);
   await game.page.goto(`${game.origin}/`);
   const offer = game.page.locator('#offer');
@@ -379,8 +505,24 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   await game.page.keyboard.press('Enter');
   await game.idle();
   assert.deepEqual(await game.rowsFrom(FOUNTAIN), turn);
-  assert.ok(!(await game.transcript()).includes(TITLE));
+  // A screen reader hears where the game goes on, once.
+  await game.page.waitForFunction(() => document.getElementById('announce').textContent !== '');
+  assert.match(await game.page.locator('#announce').textContent(), new RegExp(`^${FOUNTAIN}\n[^]*Cosa devo fare \\?$`));
+  const resumed = async () => ({ rows: await game.rows(), text: await pageText(), transcript: await game.transcript() });
+  assert.deepEqual(await resumed(), before);
+  assert.equal(before.transcript.split('Un attimo di pazienza...').length, 2, 'the tables load once');
+  assert.ok(before.text.includes(TITLE) && before.text.includes('Il preside ti accoglie'));
   assert.equal(await watch(), time);
+
+  // A reload goes on the same way, also after a move taken back.
+  before = await resumed();
+  await game.reload('Continua la partita');
+  assert.deepEqual(await resumed(), before);
+  await game.command('N');
+  assert.match(await game.command('ANNULLA'), /Torni indietro di una mossa\./);
+  before = await resumed();
+  await game.reload('Continua la partita');
+  assert.deepEqual(await resumed(), before);
 
   // A finished game leaves nothing to continue.
   await game.command('BASTA');
@@ -409,6 +551,53 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   await game.waitForScreen(TITLE);
   assert.match(await game.status(), /^Non riesco a continuare la partita interrotta: .+\. Ne comincia una nuova\.$/);
   assert.equal(await game.page.evaluate(() => localStorage.getItem('cunicolaria:partita-in-corso')), null);
+  // The new game is on a new text, which the tables' wait starts once.
+  assert.equal((await game.transcript()).split('Un attimo di pazienza...').length, 2);
+  assert.equal(await game.page.locator('.page.earlier').count(), 1);
+  await finish(game);
+});
+
+test('the kept text loses its oldest screens first, then its oldest lines', () => {
+  for (const [text, limit, kept] of [
+    ['uno\fdue\ftre', 20, 'uno\fdue\ftre'],
+    ['uno\fdue\ftre', 7, 'due\ftre'],
+    ['uno\fdue\ftre', 3, 'tre'],
+    ['uno\fa\nb\nc\nd', 5, 'b\nc\nd'],
+    ['lunghissima', 4, ''],
+  ]) {
+    assert.equal(boundedText(text, limit), kept, JSON.stringify([text, limit]));
+  }
+});
+
+test('with the browser\'s storage full the game goes on and says what cannot be kept', async () => {
+  const game = await session.newGame();
+  const { page } = game;
+  await game.pastIntroduction();
+  await game.command('S');
+  // Another page of the site filled the storage, down to its last bytes.
+  await page.evaluate(() => {
+    let n = 0;
+    for (const size of [1 << 18, 1 << 12, 1 << 6, 1]) {
+      try {
+        for (;;) localStorage.setItem(`riempitivo:${n++}`, 'x'.repeat(size));
+      } catch {
+        // full at this size: go on with a smaller one
+      }
+    }
+  });
+  for (const line of ['N', 'GUARDA', 'INVENTARIO']) {
+    const screen = await game.command(line);
+    assert.ok(screen.endsWith(PROMPT), screen);
+    assert.match(await game.status(), /^La memoria del browser è piena: se chiudi la pagina, /);
+  }
+  // Room again: the text is kept again, whole, and the status line is quiet.
+  await page.evaluate(() => {
+    for (const key of Object.keys(localStorage)) if (key.startsWith('riempitivo:')) localStorage.removeItem(key);
+  });
+  await game.command('GUARDA');
+  assert.equal(await game.status(), '');
+  const kept = await page.evaluate(() => localStorage.getItem('cunicolaria:testo-in-corso'));
+  assert.ok(kept.includes(`${PROMPT}INVENTARIO`));
   await finish(game);
 });
 

@@ -169,6 +169,9 @@ test('a hand-made file restores; a refused upload leaves the stored game as it w
   // and the stored game stays byte for byte what it was.
   const random = Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 2654435761) >>> 24));
   const refused = [
+    // The file by the name the player chose, never a SITUAZ.SIT that is not there.
+    ['vuoto.txt', '', /: il file è vuoto\./],
+    ['due.sit', numbers.slice(0, 2).join(','), /: il file ha solo 2 numeri, ne servono 59\./],
     ['corto.sit', numbers.slice(0, 58).join(','), /58/],
     ['stanza.sit', [...numbers.slice(0, 43), '77', ...numbers.slice(44)].join(','), /77/],
     ['posto.sit', ['99', ...numbers.slice(1)].join(','), /99/],
@@ -179,15 +182,16 @@ test('a hand-made file restores; a refused upload leaves the stored game as it w
     const status = await uploadSave(game, scratchFile(name, bytes));
     assert.match(status, new RegExp(`^«${name}» non è stato caricato: .+\\. Il salvataggio di prima è rimasto com'era\\.$`), status);
     assert.match(status, why, status);
+    assert.ok(!status.includes('SITUAZ.SIT'), status);
     assert.deepEqual(await game.storedSave(), handMade, name);
   }
   // The status gives the very reason that RIPRENDI prints on the terminal edition.
   if (haveNativeGame()) {
-    const native = playNative([...NATIVE_INTRODUCTION, 'RIPRENDI'], Buffer.from(refused[1][1]));
+    const native = playNative([...NATIVE_INTRODUCTION, 'RIPRENDI'], Buffer.from(refused[3][1]));
     // The message may take two lines; its reason is one phrase.
     const reason = /Non posso riprendere la partita: ([^]+?)\.\n\n/.exec(native.screen)?.[1].replace(/\n/g, ' ');
     assert.ok(reason, native.screen);
-    const status = await uploadSave(game, scratchFile('stanza.sit', refused[1][1]));
+    const status = await uploadSave(game, scratchFile('stanza.sit', refused[3][1]));
     assert.ok(status.includes(`: ${reason}.`), `${status} / ${reason}`);
   }
   await game.command('RIPRENDI');
@@ -228,5 +232,35 @@ test('the random bytes of an upload after SALVA never replace the game', async (
   await game.command('N');
   await game.command('RIPRENDI');
   assert.equal((await game.rowsFrom(`${PROMPT}RIPRENDI`))[3], TREE);
+  await finish(game);
+});
+
+test('the page fetches its WebAssembly once: a new game and the upload check need it no more', async () => {
+  // No service worker: nothing but the page's own copy stands in for the file.
+  const context = await session.browser.newContext({ serviceWorkers: 'block' });
+  const game = await session.openPage(context);
+  const fetched = [];
+  game.page.on('request', (request) => {
+    if (request.url().endsWith('/cunicolaria.wasm')) fetched.push(request.url());
+  });
+  await game.load();
+  await game.pastIntroduction();
+  assert.equal(fetched.length, 1);
+  // The file is gone from the server (a new version took its place).
+  await game.page.route('**/cunicolaria.wasm', (route) => route.abort());
+  await game.command('S');
+  await game.command('SALVA');
+  const saved = await game.storedSave();
+  assert.match(await uploadSave(game, scratchFile('mio.sit', saved)), /^Salvataggio «mio\.sit» caricato/);
+  assert.match(await uploadSave(game, scratchFile('vuoto.txt', '')), /^«vuoto\.txt» non è stato caricato: il file è vuoto\./);
+  await game.command('BASTA');
+  await game.page.keyboard.type('s');
+  await game.page.keyboard.press('Enter');
+  await game.page.getByRole('button', { name: 'Nuova partita' }).click();
+  await game.page.waitForFunction(() => window.cunicolariaScreenText().includes('CUNICOLARIA vers. 2.0'));
+  await game.pastIntroduction();
+  assert.ok((await game.rowsFrom('Sei ')).includes(START_ROOM));
+  assert.equal(fetched.length, 1);
+  game.errors = game.errors.filter((error) => !/cunicolaria\.wasm/.test(error));
   await finish(game);
 });

@@ -1,0 +1,60 @@
+// The terminal's game in progress, kept between runs in a file of its own in the
+// player's state folder ($XDG_STATE_HOME/cunicolaria, or ~/.local/state/cunicolaria
+// where that is not set), so that a closed window or a lost connection loses
+// nothing. It is written as safely as a saved game: whole or not at all, the
+// earlier one intact. One game at a time holds the folder: a second one started
+// meanwhile keeps nothing and never touches the first one's file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/save_target.h"
+
+namespace cunicolaria {
+
+class KeptGameFile {
+ public:
+  // The state folder as the environment names it; empty when it names none.
+  static std::string state_folder();
+
+  // Opens `folder` (making it, for the player alone, when it is missing) and
+  // takes its lock. When that fails, notice() says so and nothing is kept.
+  explicit KeptGameFile(std::string folder);
+
+  // Whether this game keeps its game in progress here.
+  bool keeping() const { return lock_.get() >= 0; }
+  // One line for the player when the folder cannot be used; empty otherwise.
+  const std::string& notice() const { return notice_; }
+
+  // The game kept by an earlier run, when there is one.
+  std::optional<std::string> read();
+  // Replaces the kept game with `bytes`, or leaves the earlier one untouched.
+  // Returns an empty text on success, otherwise why not (a short phrase).
+  std::string write(std::string_view bytes);
+  // No game in progress any more.
+  void forget();
+  // Renames the kept file out of the way, beside it and never over another
+  // file; false when it could not be.
+  bool set_aside();
+  // Whether a kept game is there to be offered next time.
+  bool holds_a_game() const;
+  // Nothing more is kept by this game, and the folder is left to the next one.
+  void stop_keeping() { lock_ = Descriptor(); }
+
+  // The kept file's name, and the first name a file set aside takes.
+  static constexpr const char* kFileName = "partita";
+  static constexpr const char* kSetAsideName = "partita.danneggiata";
+
+ private:
+  std::string path_of(std::string_view entry) const;
+  // Whether the kept file is a regular file; empty when there is none.
+  std::optional<bool> regular_file_there() const;
+
+  std::string folder_;
+  Descriptor lock_;
+  std::string notice_;
+};
+
+}  // namespace cunicolaria

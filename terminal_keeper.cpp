@@ -1,0 +1,99 @@
+#include "terminal_keeper.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "console/disk_files.h"
+#include "console/screen.h"
+#include "console/utf8.h"
+
+namespace cunicolaria {
+
+namespace {
+
+constexpr const char* kQuestion = "C'è una partita in corso: vuoi continuarla ? ";
+
+// Yes or no as the game's own questions take them: by the first character that
+// is not a blank, S or N in either case; empty for any other answer.
+char answer_of(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.empty()) return 0;
+  std::size_t pos = 0;
+  switch (utf8::to_upper(utf8::decode(line, pos))) {
+    case U'S':
+      return 'S';
+    case U'N':
+      return 'N';
+    default:
+      return 0;
+  }
+}
+
+// The history as text, without its oldest turn starts when it would be too long
+// to be read back whole.
+std::string text_to_keep(const History& history, int object_count) {
+  std::string text = history_text(history, object_count);
+  if (text.size() <= DiskFiles::kMaxRead) return text;
+  const std::vector<TurnStart>& turns = history.turns();
+  std::size_t kept = turns.size();
+  while (text.size() > DiskFiles::kMaxRead && kept > 1) {
+    kept -= std::max<std::size_t>(kept / 10, 1);
+    const std::size_t dropped = turns.size() - kept;
+    History newest;
+    newest.assign({turns.begin() + static_cast<std::ptrdiff_t>(dropped), turns.end()},
+                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0);
+    text = history_text(newest, object_count);
+  }
+  return text;
+}
+
+}  // namespace
+
+void TerminalKeeper::offer(bool ask) {
+  if (!file_.notice().empty()) {
+    console_.say_and_wait(file_.notice());
+    return;
+  }
+  if (!ask) return;
+  std::optional<std::string> kept = file_.read();
+  if (!kept) return;
+  if (kept->empty()) {
+    refused("non riesco a leggerla");
+    return;
+  }
+  while (true) {
+    console_.write(kQuestion);
+    console_.flush();
+    const std::optional<std::string> line = console_.read_line(Screen::kMaxLine);
+    if (!line) throw EndOfInput{};
+    const char answer = answer_of(*line);
+    if (answer == 'S') offered_ = std::move(*kept);
+    if (answer != 0) return;
+  }
+}
+
+void TerminalKeeper::keep(const History& history, int object_count) {
+  const std::string failure = file_.write(text_to_keep(history, object_count));
+  if (failure.empty()) {
+    failure_said_ = false;
+    return;
+  }
+  if (failure_said_) return;
+  failure_said_ = true;
+  console_.say("Non riesco a conservare la partita in corso: " + failure + ".");
+  console_.write("\n");
+}
+
+// The file is set aside, never lost; where that cannot be done it stays as it is
+// and nothing of this game is kept over it.
+void TerminalKeeper::refused(std::string_view reason) {
+  if (file_.set_aside()) {
+    console_.say_and_wait("Metto da parte la partita in corso: " + std::string(reason) + ".");
+  } else {
+    console_.say_and_wait("Non posso riprendere la partita in corso: " + std::string(reason) + ".");
+    file_.stop_keeping();
+  }
+}
+
+}  // namespace cunicolaria

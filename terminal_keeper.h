@@ -1,0 +1,38 @@
+// The terminal's keeper of the game in progress: the history of the afternoon in
+// the player's state folder (console/kept_game.h), written at every turn start
+// and offered again, before the title, at the next start.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/kept_game.h"
+#include "console/terminal_console.h"
+#include "engine/keeper.h"
+
+namespace cunicolaria {
+
+class TerminalKeeper : public HistoryKeeper {
+ public:
+  TerminalKeeper(TerminalConsole& console, KeptGameFile& file) : console_(console), file_(file) {}
+
+  // Before the title: says why nothing will be kept, or asks whether to go on
+  // with the kept game (unless `ask` is false, for a new afternoon). Throws
+  // EndOfInput when the keyboard ends meanwhile, and the kept game stays.
+  void offer(bool ask);
+  // Whether a game in progress stays kept for the next start.
+  bool game_kept() const { return file_.holds_a_game(); }
+
+  std::string kept_history() override { return std::move(offered_); }
+  void keep(const History& history, int object_count) override;
+  void forget() override { file_.forget(); }
+  void refused(std::string_view reason) override;
+
+ private:
+  TerminalConsole& console_;
+  KeptGameFile& file_;
+  std::string offered_;        // the history the player chose to go on with
+  bool failure_said_ = false;  // a failed keeping is said once, until one succeeds
+};
+
+}  // namespace cunicolaria
