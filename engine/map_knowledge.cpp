@@ -78,7 +78,7 @@ std::optional<MapKnowledge> MapKnowledge::from_text(std::string_view text, const
   MapKnowledge known;
   for (int room = 1; room <= kMaxRooms; ++room) {
     bool& visited = known.visited_[room];
-    if (!flag(static_cast<std::size_t>(1 + room), visited) || (visited && !a_room(room, tables))) {
+    if (!flag(1 + static_cast<std::size_t>(room), visited) || (visited && !a_room(room, tables))) {
       return std::nullopt;
     }
   }

@@ -150,7 +150,7 @@ void PlayerMap::arrive(const Game& game, int verb, HistoryKeeper& keeper) {
     const std::string kept = keeper.kept_map();
     if (!kept.empty()) {
       if (std::optional<MapKnowledge> known = MapKnowledge::from_text(kept, game.tables)) {
-        known_ = std::move(*known);
+        known_ = *known;
       }
     }
   }

@@ -100,7 +100,7 @@ test('the map outlives a reload, a new game and ANNULLA, and "Cancella la mappa"
   await finish(game);
 });
 
-test('on a phone the map is a folded section above the buttons, no wider than the page', async () => {
+test('on a phone the map is a folded section before the buttons, no wider than the page', async () => {
   const game = await session.newGame({
     viewport: { width: 390, height: 844 },
     isMobile: true,
@@ -113,8 +113,12 @@ test('on a phone the map is a folded section above the buttons, no wider than th
   for (const step of ['S', 'E', 'E', 'N', 'N', 'E']) await game.command(step);
   const panel = page.locator('#map-panel');
   assert.equal(await panel.getAttribute('open'), null);
-  const upload = await page.getByRole('button', { name: 'Scarica il salvataggio' }).boundingBox();
-  assert.ok((await panel.boundingBox()).y < upload.y, 'above the buttons');
+  // Folded, it leads the row of buttons, and takes no line of the game's text.
+  const download = await page.getByRole('button', { name: 'Scarica il salvataggio' }).boundingBox();
+  const folded = await panel.boundingBox();
+  assert.ok(folded.y < download.y + download.height && folded.y + folded.height > download.y,
+    'in the row of buttons');
+  assert.ok(folded.x < download.x, 'before the buttons');
   await panel.locator('summary').tap();
   assert.equal(await panel.getAttribute('open'), '');
   const widths = await page.evaluate(() => ({
