@@ -70,7 +70,7 @@ std::string folder_notice(const std::string& folder, int error) {
       reason = "non riesco a creare la cartella";
       break;
     default:
-      reason = DiskFiles::reason_for(error, DiskFiles::Doing::saving, KeptGameFile::kFileName);
+      reason = DiskFiles::reason_for(error, DiskFiles::Doing::saving, kLockName);
   }
   return "La partita non sarà conservata in " + shown(folder) + ": " + reason + ".";
 }

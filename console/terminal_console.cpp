@@ -293,15 +293,11 @@ constexpr long kPauseUnitMs = 930;
 constexpr int kGameColumns = 80;
 constexpr int kGameRows = 25;
 
-// Shown at the foot of a short window before a page goes on past its height,
-// in the style of the game's own "- Premi <spazio> per continuare -".
-constexpr std::string_view kMorePrompt = "- Premi un tasto per continuare -";
-
 // The game's rows go out through WindowRows: as they are in a window of at least
 // 80 x 25, broken or cut to fit a narrower one. In a window smaller than that, a
 // page that would scroll its first rows away before the player has read them
 // (too many rows for a short window, or rows that a narrow one breaks in two)
-// waits for a key at the window's foot.
+// waits at the window's foot.
 class TerminalBase : public TerminalConsole {
  public:
   TerminalBase(FileStore& files, bool escapes) : files_(files), escapes_(escapes), rows_(escapes) {}
@@ -332,10 +328,12 @@ class TerminalBase : public TerminalConsole {
   void page_read() { page_rows_ = cursor_row_.empty() ? 0 : -1; }
   // How to go on after the warning.
   virtual const char* key_hint() const = 0;
-  // Whether a page longer than a short window waits for a key at its foot.
-  virtual bool waits_in_short_windows() const = 0;
-  // The key that lets such a page go on; throws EndOfInput when there is none.
-  virtual void wait_for_more() {}
+  // Shown at the window's foot before a page goes on past its height, in the
+  // style of the game's own "- Premi <spazio> per continuare -".
+  virtual const char* more_prompt() const = 0;
+  // Waits for what lets such a page go on, with the prompt on the cursor's row,
+  // and leaves the cursor at the start of a row; EndOfInput when there is none.
+  virtual void wait_for_more() = 0;
 
  private:
   enum class RowMode { unknown, as_is, laid_out };
@@ -412,7 +410,7 @@ void TerminalBase::choose_row_mode() {
   if (mode_ != RowMode::unknown) return;
   size_ = window();
   const bool wide = size_.ws_col == 0 || size_.ws_col >= kGameColumns;
-  const bool tall = size_.ws_row == 0 || size_.ws_row >= kGameRows || !waits_in_short_windows();
+  const bool tall = size_.ws_row == 0 || size_.ws_row >= kGameRows;
   mode_ = wide && tall ? RowMode::as_is : RowMode::laid_out;
 }
 
@@ -496,7 +494,7 @@ void TerminalBase::show_row(std::string_view bytes, bool ended) {
   // already begun on the screen cannot make room for that.
   const int height = size_.ws_row;
   if (ended && cursor_row_.empty() && mode_ == RowMode::laid_out && height > 0 &&
-      waits_in_short_windows() && page_rows_ + 1 >= height) {
+      page_rows_ + 1 >= height) {
     wait_at_foot();
   }
   cursor_row_.append(bytes);
@@ -510,12 +508,11 @@ void TerminalBase::show_row(std::string_view bytes, bool ended) {
 
 void TerminalBase::wait_at_foot() {
   // Short of the last column, so that the cursor stays on the row.
-  cursor_row_ = utf8::truncated(kMorePrompt, static_cast<std::size_t>(std::max(width() - 1, 1)));
+  cursor_row_ = utf8::truncated(more_prompt(), static_cast<std::size_t>(std::max(width() - 1, 1)));
   emit(cursor_row_);
   write_out();
   wait_for_more();
   cursor_row_.clear();
-  emit("\r\x1b[K");
   page_rows_ = 0;
 }
 
@@ -545,14 +542,16 @@ std::size_t line_width() {
                                                                         : kGameColumns - 1);
 }
 
+// A line of the edition's may name a folder from the environment: nothing in it
+// may move the cursor or reprogram the terminal.
 void TerminalBase::say(std::string_view text) {
-  write(wrapped(text, line_width()));
+  write(wrapped(utf8::displayable(text), line_width()));
   flush();
 }
 
 void TerminalBase::say_and_wait(std::string_view text) {
   const std::size_t width = line_width();
-  write(wrapped(text, width) + "\n" + wrapped(key_hint(), width));
+  write(wrapped(utf8::displayable(text), width) + "\n" + wrapped(key_hint(), width));
   if (!read_key()) throw EndOfInput{};
   write("\n\n");
 }
@@ -593,8 +592,13 @@ class DumbTerminal : public TerminalBase {
 
  protected:
   const char* key_hint() const override { return "(premi Invio per continuare)"; }
-  // Such a terminal keeps what scrolls by, and a wait could not be taken back.
-  bool waits_in_short_windows() const override { return false; }
+  const char* more_prompt() const override { return "- Premi Invio per continuare -"; }
+  // The line typed ends the prompt's row, which stays on the screen.
+  void wait_for_more() override {
+    bool ended = false;
+    if (!next_line(1, ended)) throw EndOfInput{};
+    if (!ended) emit("\n");
+  }
 
  private:
   int next_byte();
@@ -719,7 +723,7 @@ class RawTerminal : public TerminalBase, private KeyBytes, private EditorScreen 
 
  protected:
   const char* key_hint() const override { return "(premi un tasto per continuare)"; }
-  bool waits_in_short_windows() const override { return true; }
+  const char* more_prompt() const override { return "- Premi un tasto per continuare -"; }
   void wait_for_more() override;
 
  private:
@@ -811,6 +815,7 @@ std::optional<std::string> RawTerminal::poll_key() {
 void RawTerminal::wait_for_more() {
   const Key key = next_key(*this);
   if (key.kind == Key::Kind::end_of_file || key.kind == Key::Kind::closed) throw EndOfInput{};
+  emit("\r\x1b[K");  // the prompt goes, and the page goes on on its row
 }
 
 // --- The line editor --------------------------------------------------------------

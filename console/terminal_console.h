@@ -37,7 +37,8 @@ class TerminalConsole : public Console {
 // A window smaller than the game's 80 x 25 is told once, before anything else,
 // naming what is short. A narrower one breaks prose between words and cuts rows
 // laid out by columns at its edge; in a smaller one a page that would scroll out
-// of sight before the player reads it waits for a key at the window's foot.
+// of sight before the player reads it waits at the window's foot for a key
+// (for Enter, when TERM is "dumb" or unset).
 std::unique_ptr<TerminalConsole> make_terminal_console(FileStore& files);
 
 }  // namespace cunicolaria

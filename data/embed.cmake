@@ -1,11 +1,22 @@
 # Turns the data text into a C++ source holding its bytes, at build time.
 # Called as: cmake -DINPUT=... -DOUTPUT=... [-DFUNCTION=... -DHEADER=...] -P embed.cmake
 # FUNCTION names the accessor declared in HEADER (by default builtin_data).
+# With -DSTRIP_COMMENTS=ON the lines that begin with "#" are left out: they are
+# for whoever reads the text, not for the program.
 if(NOT FUNCTION)
   set(FUNCTION builtin_data)
   set(HEADER data/builtin_data.h)
 endif()
-file(READ "${INPUT}" hex HEX)
+if(STRIP_COMMENTS)
+  file(READ "${INPUT}" text)
+  string(REGEX REPLACE "(^|\n)#[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "^\n+" "" text "${text}")
+  file(WRITE "${OUTPUT}.text" "${text}")
+  file(READ "${OUTPUT}.text" hex HEX)
+  file(REMOVE "${OUTPUT}.text")
+else()
+  file(READ "${INPUT}" hex HEX)
+endif()
 string(LENGTH "${hex}" hex_length)
 math(EXPR size "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")

@@ -85,6 +85,7 @@ void Edition::victory_begins() {
 }
 
 void Edition::starting_over() {
+  hints.reset();  // a new afternoon, whose hints are still to be told
   if (failure_begun_) {
     history.clear();
   } else {

@@ -145,6 +145,7 @@ bool Game::ask_yes_no(std::string_view question) {
   while (true) {
     screen.print(question);
     screen.print(" ? ");
+    if (edition.ending_can_be_taken_back()) edition.keeper.reading_play_again();
     const std::string line = screen.read_line();
     if (edition.ending_can_be_taken_back() &&
         edition.words.find(line) == &edition.words.take_back()) {
@@ -208,6 +209,7 @@ bool Game::read_and_run_command() {
   command = Command{};
   command.object_index = kept_object;
   screen.print("Cosa devo fare ? ");
+  edition.keeper.reading_command(edition.history.size() >= 2);
   const std::string line = screen.read_line();
   if (run_edition_word(line)) return false;
   std::string field = input_field(line);

@@ -27,6 +27,12 @@ class HistoryKeeper {
   // RIPRENDI took the saved game. It prints nothing then; a keeper whose player
   // sees no file (the browser) may say so beside the game's screen.
   virtual void saved_game_restored() {}
+  // The game is about to read a command; `can_go_back` says whether ANNULLA has a
+  // turn start to go back to. A page enables its button for ANNULLA by it.
+  virtual void reading_command(bool /*can_go_back*/) {}
+  // The game is about to read the answer to the play-again question, after an
+  // ending that ANNULLA can take back.
+  virtual void reading_play_again() {}
   // The kept history could not be used, for this reason (a short Italian phrase);
   // a new game starts instead.
   virtual void refused(std::string_view /*reason*/) {}
@@ -43,6 +49,12 @@ class HistoryKeeper {
   // Whether the player emptied the map since the last turn start; the map then
   // starts again from the room of that turn start.
   virtual bool map_forgotten() { return false; }
+  // What the story's hints have told in this afternoon, as the story writes it,
+  // after it changed; kept with the game in progress.
+  virtual void keep_hints(std::string_view /*hints*/) {}
+  // The hints kept with the game in progress that this run goes on from; empty for
+  // a new game, and once that game has ended or started over.
+  virtual std::string kept_hints() { return {}; }
 };
 
 // The terminal's and the plain mode's keeper: the history lives in the session's

@@ -21,6 +21,7 @@ constexpr StoryBinder kBinders[] = {
     {"story/computer_room.cpp", bind_computer_room},
     {"story/readables.cpp", bind_readables},
     {"story/games.cpp", bind_games},
+    {"story/hints.cpp", bind_hints},
 };
 
 StoryBindings build() {

@@ -166,7 +166,7 @@ void talk_to_barman(Game& g) {
 
 // Routine 83: the cat, a perfect gentleman.
 void talk_to_cat(Game& g) {
-  g.say("Il gatto ti squadra, si liscia i baffi e ti risponde con garbo impeccabile:");
+  g.say("Il gatto ti squadra, si liscia i baffi e ti risponde con squisita cortesia:");
   g.say("<Mi perdoni, ma, come lei ben sa, io non parlo. Una conversazione con me");
   g.say("la annoierebbe oltre ogni misura, e non vorrei mai farle perdere del");
   g.say("tempo prezioso>.");

@@ -7,14 +7,14 @@
 #include "story/hints.h"
 
 #include <algorithm>
+#include <any>
 #include <array>
-#include <map>
 #include <optional>
-#include <queue>
 
 #include "console/utf8.h"
 #include "data/hint_data.h"
 #include "engine/game.h"
+#include "story/story.h"
 #include "story/world_numbers.h"
 
 namespace cunicolaria {
@@ -34,44 +34,29 @@ constexpr std::size_t kScreenColumns = 79;
 
 // --- The texts -------------------------------------------------------------------
 
-// Each section's lines by level, 0 to 3, as data/hints.txt holds them.
-using Section = std::array<std::vector<std::string>, kHintLevels + 1>;
-
-std::map<std::string, Section, std::less<>> read_hint_data(std::string_view data) {
-  std::map<std::string, Section, std::less<>> sections;
-  Section* current = nullptr;
+// Appends the lines of `level` (0 to 3) of `section` of data/hints.txt to `lines`,
+// reading the text where it lies: it is read only when a hint is asked for.
+void add_text(std::vector<std::string>& lines, std::string_view section, int level) {
+  std::string_view data = hint_data();
+  bool inside = false;
   while (!data.empty()) {
     const std::size_t end = data.find('\n');
-    std::string_view line = data.substr(0, end);
+    const std::string_view line = data.substr(0, end);
     data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
-    if (line.empty() || line.front() == '#') continue;
-    if (line.front() == '[' && line.back() == ']') {
-      current = &sections[std::string(line.substr(1, line.size() - 2))];
-    } else if (current != nullptr && line.size() > 2 && line[0] >= '0' &&
-               line[0] <= '0' + kHintLevels && line[1] == ' ') {
-      (*current)[static_cast<std::size_t>(line[0] - '0')].emplace_back(line.substr(2));
+    if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+      if (inside) return;
+      inside = line.substr(1, line.size() - 2) == section;
+    } else if (inside && line.size() > 2 && line[0] == '0' + level && line[1] == ' ') {
+      lines.emplace_back(line.substr(2));
     }
   }
-  return sections;
-}
-
-const std::map<std::string, Section, std::less<>>& hint_sections() {
-  static const auto sections = read_hint_data(hint_data());
-  return sections;
-}
-
-const std::vector<std::string>& text_of(std::string_view section, int level) {
-  static const std::vector<std::string> none;
-  const auto& sections = hint_sections();
-  const auto found = sections.find(section);
-  if (found == sections.end() || level < 0 || level > kHintLevels) return none;
-  return found->second[static_cast<std::size_t>(level)];
 }
 
 // --- Reading the state -----------------------------------------------------------
 
+// `object` is always one of the world's numbers, within the table.
 int at(const Game& g, int object) {
-  return g.state.location.at(static_cast<std::size_t>(object));
+  return g.state.location[static_cast<std::size_t>(object)];
 }
 bool gone(const Game& g, int object) {
   return at(g, object) == kNotInPlay;
@@ -94,17 +79,21 @@ class Plan {
  public:
   explicit Plan(const Game& g) : g_(g), room_(g.state.room), card_shown_(g.state.card_shown) {}
 
-  void type(std::string command) { commands_.push_back(std::move(command)); }
+  void type(std::string_view command) {
+    if (commands_.count < commands_.items.size()) commands_.items[commands_.count++] = command;
+  }
 
   // The moves from where the plan stands to `target`. The street is a dead end
   // behind the officer: the card is fetched before going out, and shown before
   // coming back in.
   void go(int target) {
     if (target == kStreet && room_ != kStreet && at(g_, kIdentityCard) != kStreet) {
-      fetch(kIdentityCard, "TESSERINO");
+      fetch(kIdentityCard, "PRENDI TESSERINO");
     }
-    const std::vector<int> moves = shortest_way(room_, target);
-    for (const int direction : moves) {
+    std::array<int, kMaxRooms> moves{};
+    const std::size_t count = shortest_way(room_, target, moves);
+    for (std::size_t i = 0; i < count; ++i) {
+      const int direction = moves[i];
       if (room_ == kStreet && direction == 0 && card_shown_ == 0) type("MOSTRA TESSERINO");
       type(kDirectionWords[static_cast<std::size_t>(direction)]);
       if (room_ == kStreet && direction == 0) card_shown_ = 0;  // the officer's gate takes it
@@ -113,23 +102,20 @@ class Plan {
   }
 
   // Picks up `object` from wherever it lies, unless the player has it already.
-  void fetch(int object, const char* noun) {
+  void fetch(int object, std::string_view take) {
     const int where = at(g_, object);
-    if (where == kCarried || where <= 0 || was_fetched(object)) return;
-    fetched_.push_back(object);
+    const std::uint64_t bit = std::uint64_t{1} << object;
+    if (where == kCarried || where <= 0 || (fetched_ & bit) != 0) return;
+    fetched_ |= bit;
     go(where);
-    type(std::string("PRENDI ") + noun);
+    type(take);
   }
 
-  std::size_t size() const { return commands_.size(); }
-  std::vector<std::string> commands() && { return std::move(commands_); }
+  std::size_t size() const { return commands_.count; }
+  const Commands& commands() const { return commands_; }
 
  private:
   static constexpr std::array<const char*, 6> kDirectionWords = {"N", "S", "E", "O", "A", "B"};
-
-  bool was_fetched(int object) const {
-    return std::find(fetched_.begin(), fetched_.end(), object) != fetched_.end();
-  }
 
   // The room beyond exit `direction` (0 to 5) of `room`, 0 when there is none.
   int exit(int room, int direction) const {
@@ -140,38 +126,42 @@ class Plan {
     return target >= 1 && target <= g_.tables.room_count ? target : 0;
   }
 
-  // The directions of a shortest way, tried in the order N, S, E, O, A, B.
-  std::vector<int> shortest_way(int from, int to) const {
-    std::array<int, kMaxRooms + 1> came_from{};
+  // The directions of a shortest way into `moves`, tried in the order N, S, E, O,
+  // A, B; returns how many. None when either room is not on the map (a restored
+  // game may place things oddly).
+  std::size_t shortest_way(int from, int to, std::array<int, kMaxRooms>& moves) const {
+    const int rooms_on_map = g_.tables.room_count;
+    if (from < 1 || from > rooms_on_map || to < 1 || to > rooms_on_map) return 0;
+    std::array<int, kMaxRooms + 1> came_from{};  // 0: not reached yet
     std::array<int, kMaxRooms + 1> by{};
-    came_from.fill(-1);
-    std::queue<int> rooms;
-    came_from.at(static_cast<std::size_t>(from)) = from;
-    rooms.push(from);
-    while (!rooms.empty() && came_from.at(static_cast<std::size_t>(to)) < 0) {
-      const int room = rooms.front();
-      rooms.pop();
+    std::array<int, kMaxRooms + 1> reached{};  // in the order reached
+    std::size_t count = 0;
+    came_from[static_cast<std::size_t>(from)] = from;
+    reached[count++] = from;
+    for (std::size_t i = 0; i < count && came_from[static_cast<std::size_t>(to)] == 0; ++i) {
+      const int room = reached[i];
       for (int direction = 0; direction < 6; ++direction) {
         const int next = exit(room, direction);
-        if (next == 0 || came_from.at(static_cast<std::size_t>(next)) >= 0) continue;
-        came_from.at(static_cast<std::size_t>(next)) = room;
-        by.at(static_cast<std::size_t>(next)) = direction;
-        rooms.push(next);
+        if (next == 0 || came_from[static_cast<std::size_t>(next)] != 0) continue;
+        came_from[static_cast<std::size_t>(next)] = room;
+        by[static_cast<std::size_t>(next)] = direction;
+        reached[count++] = next;
       }
     }
-    std::vector<int> moves;
-    if (came_from.at(static_cast<std::size_t>(to)) < 0) return moves;
-    for (int room = to; room != from; room = came_from.at(static_cast<std::size_t>(room))) {
-      moves.insert(moves.begin(), by.at(static_cast<std::size_t>(room)));
+    if (came_from[static_cast<std::size_t>(to)] == 0) return 0;
+    std::size_t length = 0;
+    for (int room = to; room != from; room = came_from[static_cast<std::size_t>(room)]) {
+      moves[length++] = by[static_cast<std::size_t>(room)];
     }
-    return moves;
+    std::reverse(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(length));
+    return length;
   }
 
   const Game& g_;
   int room_;
   int card_shown_;
-  std::vector<int> fetched_;  // picked up by the plan so far
-  std::vector<std::string> commands_;
+  std::uint64_t fetched_ = 0;  // a bit for each object the plan has picked up
+  Commands commands_;
 };
 
 // How many times to wait at the gate for Romolo, after `commands` more turns.
@@ -197,21 +187,16 @@ bool gate_in_the_way(const Game& g) {
   return g.state.room == kStreet && g.state.card_shown == 0 && card_at_hand && !waiting_for_romolo;
 }
 
-bool always(const Game&) {
-  return true;
-}
-bool never(const Game&) {
-  return false;
-}
-
-std::vector<std::string> pass_the_gate(const Game& g) {
+Commands pass_the_gate(const Game& g) {
   Plan plan(g);
   plan.go(kEntrance);
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
-std::vector<std::string> sign_yourself(const Game&) {
-  return {"FIRMA PETIZIONE"};
+Commands sign_yourself(const Game& g) {
+  Plan plan(g);
+  plan.type("FIRMA PETIZIONE");
+  return plan.commands();
 }
 
 bool token_got(const Game& g) {
@@ -220,28 +205,28 @@ bool token_got(const Game& g) {
 bool token_left(const Game& g) {
   return !gone(g, kToken);
 }
-std::vector<std::string> get_token(const Game& g) {
+Commands get_token(const Game& g) {
   Plan plan(g);
-  plan.fetch(kToken, "GETTONE");
-  return std::move(plan).commands();
+  plan.fetch(kToken, "PRENDI GETTONE");
+  return plan.commands();
 }
 
-std::vector<std::string> call_romolo(const Game& g) {
+Commands call_romolo(const Game& g) {
   Plan plan(g);
-  plan.fetch(kToken, "GETTONE");
+  plan.fetch(kToken, "PRENDI GETTONE");
   plan.go(kPhoneBooth);
   plan.type("TELEFONA");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool players_signed(const Game& g) {
   return g.state.players_signed == 1;
 }
-std::vector<std::string> ask_card_players(const Game& g) {
+Commands ask_card_players(const Game& g) {
   Plan plan(g);
   plan.go(kCardPlayersRoom);
   plan.type("CHIEDI FIRMA");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool disk_found(const Game& g) {
@@ -250,12 +235,12 @@ bool disk_found(const Game& g) {
 bool disk_wanted(const Game& g) {
   return !gone(g, kOutOfTownStudent) && at(g, kPaperBag) >= 0;
 }
-std::vector<std::string> open_the_bag(const Game& g) {
+Commands open_the_bag(const Game& g) {
   Plan plan(g);
   if (!carried(g, kPaperBag)) plan.go(at(g, kPaperBag));
   plan.type("APRI SACCHETTO");
   plan.type("PRENDI DISCHETTO");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool manual_got(const Game& g) {
@@ -264,10 +249,10 @@ bool manual_got(const Game& g) {
 bool osvaldo_there(const Game& g) {
   return !gone(g, kOsvaldo);
 }
-std::vector<std::string> take_manual(const Game& g) {
+Commands take_manual(const Game& g) {
   Plan plan(g);
-  plan.fetch(kManual, "LIBRO");
-  return std::move(plan).commands();
+  plan.fetch(kManual, "PRENDI LIBRO");
+  return plan.commands();
 }
 
 bool osvaldo_signed(const Game& g) {
@@ -276,23 +261,23 @@ bool osvaldo_signed(const Game& g) {
 bool manual_carried(const Game& g) {
   return carried(g, kManual);
 }
-std::vector<std::string> give_manual(const Game& g) {
+Commands give_manual(const Game& g) {
   Plan plan(g);
-  plan.fetch(kManual, "LIBRO");
+  plan.fetch(kManual, "PRENDI LIBRO");
   plan.go(kOsvaldoRoom);
   plan.type("LASCIA LIBRO");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool student_signed(const Game& g) {
   return gone(g, kOutOfTownStudent);
 }
-std::vector<std::string> play_the_disk(const Game& g) {
+Commands play_the_disk(const Game& g) {
   Plan plan(g);
-  if (at(g, kDisk) != kComputerRoom) plan.fetch(kDisk, "DISCHETTO");
+  if (at(g, kDisk) != kComputerRoom) plan.fetch(kDisk, "PRENDI DISCHETTO");
   plan.go(kComputerRoom);
   plan.type("USA DISCHETTO");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool meal_ticket_got(const Game& g) {
@@ -301,59 +286,59 @@ bool meal_ticket_got(const Game& g) {
 bool meal_ticket_wanted(const Game& g) {
   return !gone(g, kPerpetualStudent) && (!gone(g, kMoney) || g.state.spare_1 == 1);
 }
-std::vector<std::string> buy_meal_ticket(const Game& g) {
+Commands buy_meal_ticket(const Game& g) {
   Plan plan(g);
   const int ticket = at(g, kMealTicket);
   if (ticket > 0 && (g.state.spare_1 == 1 || ticket != kGentlemansRoom)) {
-    plan.fetch(kMealTicket, "BUONO");  // paid for already, and left somewhere
+    plan.fetch(kMealTicket, "PRENDI BUONO");  // paid for already, and left somewhere
   } else {
-    if (at(g, kMoney) != kGentlemansRoom) plan.fetch(kMoney, "SOLDI");
+    if (at(g, kMoney) != kGentlemansRoom) plan.fetch(kMoney, "PRENDI SOLDI");
     plan.go(kGentlemansRoom);
     plan.type("PRENDI BUONO");
   }
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool perpetual_student_signed(const Game& g) {
   return gone(g, kPerpetualStudent);
 }
-std::vector<std::string> feed_perpetual_student(const Game& g) {
+Commands feed_perpetual_student(const Game& g) {
   Plan plan(g);
-  if (!gone(g, kMealTicket)) plan.fetch(kMealTicket, "BUONO");
+  if (!gone(g, kMealTicket)) plan.fetch(kMealTicket, "PRENDI BUONO");
   plan.go(kGardenPath);
   if (!gone(g, kMealTicket)) plan.type("MOSTRA BUONO");
   plan.type("CHIEDI FIRMA");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool nina_signed(const Game& g) {
   return g.state.nina_signed == 1;
 }
-std::vector<std::string> ask_nina(const Game& g) {
+Commands ask_nina(const Game& g) {
   Plan plan(g);
   plan.go(kNinasRoom);
   plan.type("CHIEDI FIRMA");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool child_signed(const Game& g) {
   return gone(g, kChild);
 }
-std::vector<std::string> console_child(const Game& g) {
+Commands console_child(const Game& g) {
   Plan plan(g);
   plan.go(-at(g, kChild));
   plan.type("CONSOLA BAMBINA");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool girl_signed(const Game& g) {
   return gone(g, kGirl);
 }
-std::vector<std::string> kiss_girl(const Game& g) {
+Commands kiss_girl(const Game& g) {
   Plan plan(g);
   plan.go(kHill);
   plan.type("BACIA RAGAZZA");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool card_back(const Game& g) {
@@ -362,55 +347,76 @@ bool card_back(const Game& g) {
 bool card_left_behind(const Game& g) {
   return gone(g, kGirl) && !carried(g, kIdentityCard);
 }
-std::vector<std::string> fetch_card(const Game& g) {
+Commands fetch_card(const Game& g) {
   Plan plan(g);
-  plan.fetch(kIdentityCard, "TESSERINO");
-  return std::move(plan).commands();
+  plan.fetch(kIdentityCard, "PRENDI TESSERINO");
+  return plan.commands();
 }
 
-std::vector<std::string> meet_romolo(const Game& g) {
+Commands meet_romolo(const Game& g) {
   Plan plan(g);
   plan.go(kStreet);
   for (int n = waits_for_romolo(g, plan.size()); n > 0; --n) plan.type("ASPETTA");
   plan.type("CHIEDI FIRMA");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool twelve_signatures(const Game& g) {
   return g.state.signatures == kSignaturesWanted;
 }
-std::vector<std::string> see_the_dean(const Game& g) {
+Commands see_the_dean(const Game& g) {
   Plan plan(g);
   plan.go(kDeansOffice);
   plan.type("MOSTRA PETIZIONE");
-  return std::move(plan).commands();
+  return plan.commands();
 }
 
 bool gate_passed(const Game& g) {
   return !gate_in_the_way(g);
 }
 
-constexpr Puzzle kPuzzles[] = {
-    {"cancello", gate_passed, gate_in_the_way, pass_the_gate},
-    {"firma", [](const Game& g) { return g.state.self_signed == 1; }, always, sign_yourself},
-    {"gettone", token_got, token_left, get_token},
-    {"telefonata", romolo_called, token_got, call_romolo},
-    {"perdigiorno", players_signed, always, ask_card_players},
-    {"sacchetto", disk_found, disk_wanted, open_the_bag},
-    {"libro", manual_got, osvaldo_there, take_manual},
-    {"osvaldo", osvaldo_signed, manual_carried, give_manual},
-    {"fuorisede", student_signed, disk_found, play_the_disk},
-    {"buono", meal_ticket_got, meal_ticket_wanted, buy_meal_ticket},
-    {"fuoricorso", perpetual_student_signed, meal_ticket_got, feed_perpetual_student},
-    {"nina", nina_signed, always, ask_nina},
-    {"bambina", child_signed, always, console_child},
-    {"ragazza", girl_signed, always, kiss_girl},
-    {"tesserino", card_back, card_left_behind, fetch_card},
-    // The call made, Romolo is worth a hint at once: the count runs while the
-    // player does the rest.
-    {"romolo", romolo_signed, romolo_called, meet_romolo},
-    // The dean's check ends the game in victory, so it is never seen solved.
-    {"preside", never, twelve_signatures, see_the_dean},
+bool self_signed(const Game& g) {
+  return g.state.self_signed == 1;
+}
+
+// The obstacles in the order the hints take them: their sections in the data,
+// and the conditions and the solution of each, chosen by a switch rather than
+// through pointers, which the browser's build would have to instrument.
+namespace obstacle {
+enum : std::size_t {
+  gate,
+  card,  // a card left behind shuts the player out at his next way in: before all else
+  own_name,
+  token,
+  call,
+  card_players,
+  bag,
+  manual,
+  osvaldo,
+  student,
+  meal_ticket,
+  perpetual,
+  nina,
+  child,
+  girl,
+  romolo,  // worth a hint once called: the count runs while the player does the rest
+  dean,    // the dean's check ends the game in victory, so it is never seen solved
+  count
+};
+}  // namespace obstacle
+
+static_assert(obstacle::count == kPuzzleCount);
+
+constexpr Puzzle kPuzzles[obstacle::count] = {
+    {"cancello", obstacle::gate},     {"tesserino", obstacle::card},
+    {"firma", obstacle::own_name},    {"gettone", obstacle::token},
+    {"telefonata", obstacle::call},   {"perdigiorno", obstacle::card_players},
+    {"sacchetto", obstacle::bag},     {"libro", obstacle::manual},
+    {"osvaldo", obstacle::osvaldo},   {"fuorisede", obstacle::student},
+    {"buono", obstacle::meal_ticket}, {"fuoricorso", obstacle::perpetual},
+    {"nina", obstacle::nina},         {"bambina", obstacle::child},
+    {"ragazza", obstacle::girl},      {"romolo", obstacle::romolo},
+    {"preside", obstacle::dean},
 };
 
 // An afternoon that can no longer be won, and the section that says why.
@@ -429,19 +435,21 @@ const char* lost_afternoon(const Game& g) {
 // --- The reply -------------------------------------------------------------------
 
 // The commands as the player reads them: one line, broken between commands.
-void add_commands(std::vector<std::string>& lines, const std::vector<std::string>& commands) {
+void add_commands(std::vector<std::string>& lines, std::span<const std::string_view> commands) {
   std::string line(kCommandsIntro);
   for (std::size_t i = 0; i < commands.size(); ++i) {
-    const std::string item = commands[i] + (i + 1 < commands.size() ? "," : ".");
-    if (utf8::length(line) + 1 + item.size() > kScreenColumns && line.back() != ' ') {
-      lines.push_back(line);
+    // A command and its comma, or the full stop after the last one.
+    const std::size_t item = commands[i].size() + 1;
+    if (utf8::length(line) + 1 + item > kScreenColumns && line.back() != ' ') {
+      lines.push_back(std::move(line));
       line.clear();
     } else if (line.back() != ' ') {
       line += ' ';
     }
-    line += item;
+    line += commands[i];
+    line += i + 1 < commands.size() ? ',' : '.';
   }
-  lines.push_back(line);
+  lines.push_back(std::move(line));
 }
 
 std::string count_of(long n, const char* one, const char* many) {
@@ -489,33 +497,162 @@ bool open_puzzle(const Game& g, const Puzzle& p) {
   return !p.solved(g) && p.worth_hinting(g);
 }
 
+// SUGGERIMENTO, an edition word: the next hint. What has been told is the
+// edition's to hold for the rest of the afternoon, and the keeper's to keep with
+// the game in progress; the game itself is left as it was.
+void suggest(Game& g) {
+  std::any& held = g.edition.hints;
+  if (!held.has_value()) {
+    HintProgress progress;
+    progress.take_text(g.edition.keeper.kept_hints());
+    held = progress;
+  }
+  HintProgress* progress = std::any_cast<HintProgress>(&held);
+  if (progress == nullptr) return;
+  for (const std::string& line : next_hint(g, *progress)) g.say(line);
+  g.edition.keeper.keep_hints(progress->text());
+}
+
 }  // namespace
 
 std::span<const Puzzle> puzzles() {
   return kPuzzles;
 }
 
+bool Puzzle::solved(const Game& g) const {
+  switch (index) {
+    case obstacle::gate:
+      return gate_passed(g);
+    case obstacle::card:
+      return card_back(g);
+    case obstacle::own_name:
+      return self_signed(g);
+    case obstacle::token:
+      return token_got(g);
+    case obstacle::call:
+      return romolo_called(g);
+    case obstacle::card_players:
+      return players_signed(g);
+    case obstacle::bag:
+      return disk_found(g);
+    case obstacle::manual:
+      return manual_got(g);
+    case obstacle::osvaldo:
+      return osvaldo_signed(g);
+    case obstacle::student:
+      return student_signed(g);
+    case obstacle::meal_ticket:
+      return meal_ticket_got(g);
+    case obstacle::perpetual:
+      return perpetual_student_signed(g);
+    case obstacle::nina:
+      return nina_signed(g);
+    case obstacle::child:
+      return child_signed(g);
+    case obstacle::girl:
+      return girl_signed(g);
+    case obstacle::romolo:
+      return romolo_signed(g);
+    default:
+      return false;
+  }
+}
+
+bool Puzzle::worth_hinting(const Game& g) const {
+  switch (index) {
+    case obstacle::gate:
+      return gate_in_the_way(g);
+    case obstacle::card:
+      return card_left_behind(g);
+    case obstacle::token:
+      return token_left(g);
+    case obstacle::call:
+      return token_got(g);
+    case obstacle::bag:
+      return disk_wanted(g);
+    case obstacle::manual:
+      return osvaldo_there(g);
+    case obstacle::osvaldo:
+      return manual_carried(g);
+    case obstacle::student:
+      return disk_found(g);
+    case obstacle::meal_ticket:
+      return meal_ticket_wanted(g);
+    case obstacle::perpetual:
+      return meal_ticket_got(g);
+    case obstacle::romolo:
+      return romolo_called(g);
+    case obstacle::dean:
+      return twelve_signatures(g);
+    default:
+      return true;
+  }
+}
+
+Commands Puzzle::solution(const Game& g) const {
+  switch (index) {
+    case obstacle::gate:
+      return pass_the_gate(g);
+    case obstacle::card:
+      return fetch_card(g);
+    case obstacle::own_name:
+      return sign_yourself(g);
+    case obstacle::token:
+      return get_token(g);
+    case obstacle::call:
+      return call_romolo(g);
+    case obstacle::card_players:
+      return ask_card_players(g);
+    case obstacle::bag:
+      return open_the_bag(g);
+    case obstacle::manual:
+      return take_manual(g);
+    case obstacle::osvaldo:
+      return give_manual(g);
+    case obstacle::student:
+      return play_the_disk(g);
+    case obstacle::meal_ticket:
+      return buy_meal_ticket(g);
+    case obstacle::perpetual:
+      return feed_perpetual_student(g);
+    case obstacle::nina:
+      return ask_nina(g);
+    case obstacle::child:
+      return console_child(g);
+    case obstacle::girl:
+      return kiss_girl(g);
+    case obstacle::romolo:
+      return meet_romolo(g);
+    default:
+      return see_the_dean(g);
+  }
+}
+
 std::vector<std::string> hint_text(std::string_view section, int level) {
-  return text_of(section, level);
+  std::vector<std::string> lines;
+  add_text(lines, section, level);
+  return lines;
 }
 
 std::vector<std::string> hint_level(const Game& game, std::size_t puzzle, int level) {
   const Puzzle& p = kPuzzles[puzzle];
-  std::vector<std::string> lines = text_of(p.id, level);
+  std::vector<std::string> lines;
+  add_text(lines, p.id, level);
   if (level == kHintLevels) {
-    const std::vector<std::string> commands = p.solution(game);
-    if (!commands.empty()) add_commands(lines, commands);
+    const Commands commands = p.solution(game);
+    if (commands.count > 0) add_commands(lines, commands.all());
   }
   return lines;
 }
 
-std::vector<std::string> next_hint(const Game& game, HintProgress& progress) {
-  progress.shown.resize(std::size(kPuzzles), 0);
+// Never inlined into SUGGERIMENTO's routine: that one prints, and the browser's
+// build instruments whatever prints for its waits; this part waits for nothing.
+[[gnu::noinline]] std::vector<std::string> next_hint(const Game& game, HintProgress& progress) {
   std::vector<std::string> lines;
   std::optional<std::size_t> next;
   std::optional<std::size_t> seen_in_full;
   if (const char* lost = lost_afternoon(game)) {
-    lines = text_of(lost, 0);
+    add_text(lines, lost, 0);
   } else {
     for (std::size_t i = 0; i < std::size(kPuzzles) && !next; ++i) {
       if (!open_puzzle(game, kPuzzles[i])) continue;
@@ -545,19 +682,27 @@ std::vector<std::string> next_hint(const Game& game, HintProgress& progress) {
 
 std::string HintProgress::text() const {
   std::string digits;
-  for (const int level : shown) digits += static_cast<char>('0' + level);
+  for (const std::uint8_t level : shown) digits += static_cast<char>('0' + level);
   return digits;
 }
 
 bool HintProgress::take_text(std::string_view text) {
-  if (text.size() != std::size(kPuzzles)) return false;
-  std::vector<int> levels;
+  if (text.size() != shown.size()) return false;
   for (const char c : text) {
     if (c < '0' || c > '0' + kHintLevels) return false;
-    levels.push_back(c - '0');
   }
-  shown = std::move(levels);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    shown[i] = static_cast<std::uint8_t>(text[i] - '0');
   return true;
+}
+
+void bind_hints(StoryBindings& b) {
+  for (EditionWord& word : b.edition_words) {
+    if (word.word == nullptr) {
+      word = {"SUGGERIMENTO", suggest};
+      return;
+    }
+  }
 }
 
 }  // namespace cunicolaria

@@ -3,7 +3,9 @@
 // hinting and which commands solve it are read from the game's state here.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,21 +18,31 @@ class Game;
 // The levels of every hint: a nudge, a direction, the solution.
 constexpr int kHintLevels = 3;
 
+// The commands of a solution, one per line typed.
+struct Commands {
+  std::array<std::string_view, 64> items{};
+  std::size_t count = 0;
+  std::span<const std::string_view> all() const { return {items.data(), count}; }
+};
+
 // One obstacle between the player and the dean's victory.
 struct Puzzle {
-  const char* id;  // its section in data/hints.txt
-  bool (*solved)(const Game&);
-  bool (*worth_hinting)(const Game&);
+  const char* id;     // its section in data/hints.txt
+  std::size_t index;  // its place in puzzles()
+
+  bool solved(const Game& g) const;
+  bool worth_hinting(const Game& g) const;
   // The commands that solve it from where the player stands, one per line typed.
-  std::vector<std::string> (*solution)(const Game&);
+  Commands solution(const Game& g) const;
 };
 
 // Every obstacle, in the order in which the hints take them.
 std::span<const Puzzle> puzzles();
+constexpr std::size_t kPuzzleCount = 17;
 
 // The hints seen in this afternoon: for each puzzle, the last level shown.
 struct HintProgress {
-  std::vector<int> shown = std::vector<int>(puzzles().size(), 0);
+  std::array<std::uint8_t, kPuzzleCount> shown{};
 
   // As the browser keeps it with the game in progress: digits, one per puzzle.
   std::string text() const;

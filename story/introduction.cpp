@@ -28,7 +28,7 @@ constexpr const char* kFirstPage[] = {
 };
 
 constexpr const char* kSecondPage[] = {
-    "Il preside ti accoglie con squisita gentilezza, ma si dice desolato: non",
+    "Il preside ti accoglie con molta cordialità, ma si dice desolato: non",
     "può concedere nessun appello oltre a quelli già in calendario.",
     "Tu insisti, in nome di tutti gli studenti, ma lui non si smuove di un",
     "millimetro. Alla fine sospira e ti indica l'unica strada: dovrai portargli,",

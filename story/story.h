@@ -36,6 +36,7 @@ void bind_phone_and_bar(StoryBindings& b);  // story/phone_and_bar.cpp
 void bind_computer_room(StoryBindings& b);  // story/computer_room.cpp
 void bind_readables(StoryBindings& b);      // story/readables.cpp
 void bind_games(StoryBindings& b);          // story/games.cpp
+void bind_hints(StoryBindings& b);          // story/hints.cpp: the edition word SUGGERIMENTO
 
 // --- Shared operations -------------------------------------------------------
 // story/clock.cpp

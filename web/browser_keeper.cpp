@@ -38,6 +38,39 @@ EM_JS(int, js_map_forgotten, (), {
   const map = Module["map"];
   return map && map.takeForgetting() ? 1 : 0;
 });
+
+// What the page's buttons for ANNULLA offer at the line about to be read: 1 going
+// back a move, 0 nothing earlier, 2 taking back the ending.
+EM_JS(void, js_offer_take_back, (int what), {
+  Module["host"].offerTakeBack(what);
+});
+
+// The hints told in the game in progress, in a storage item of their own; an
+// empty text forgets them. Without storage they live only as long as the page.
+EM_JS(void, js_keep_hints, (const char* text, int length), {
+  try {
+    if (length === 0) {
+      window.localStorage.removeItem("cunicolaria:suggerimenti-in-corso");
+    } else {
+      window.localStorage.setItem("cunicolaria:suggerimenti-in-corso", UTF8ToString(text, length));
+    }
+  } catch (error) {
+  }
+});
+
+// The hints kept: their length (js_take_hints then copies them out), 0 for none.
+EM_JS(int, js_kept_hints_length, (), {
+  try {
+    Module["keptHints"] = window.localStorage.getItem("cunicolaria:suggerimenti-in-corso") || "";
+  } catch (error) {
+    Module["keptHints"] = "";
+  }
+  return lengthBytesUTF8(Module["keptHints"]);
+});
+EM_JS(void, js_take_hints, (char* destination, int size), {
+  stringToUTF8(Module["keptHints"], destination, size);
+  Module["keptHints"] = "";
+});
 // clang-format on
 
 }  // namespace
@@ -52,6 +85,8 @@ void BrowserKeeper::keep(const History& history, int object_count) {
 void BrowserKeeper::forget() {
   console_.flush();
   js_keep_game("", 0);
+  js_keep_hints("", 0);
+  going_on_ = false;
 }
 
 void BrowserKeeper::saved_game_restored() {
@@ -61,6 +96,30 @@ void BrowserKeeper::saved_game_restored() {
 void BrowserKeeper::refused(std::string_view reason) {
   console_.flush();
   js_kept_game_refused(reason.data(), static_cast<int>(reason.size()));
+  js_keep_hints("", 0);
+  going_on_ = false;
+}
+
+void BrowserKeeper::keep_hints(std::string_view hints) {
+  js_keep_hints(hints.data(), static_cast<int>(hints.size()));
+}
+
+std::string BrowserKeeper::kept_hints() {
+  if (!going_on_) return {};
+  going_on_ = false;  // asked once: from here on the edition holds them
+  const int length = js_kept_hints_length();
+  std::string hints(static_cast<std::size_t>(length) + 1, '\0');
+  js_take_hints(hints.data(), length + 1);
+  hints.resize(static_cast<std::size_t>(length));
+  return hints;
+}
+
+void BrowserKeeper::reading_command(bool can_go_back) {
+  js_offer_take_back(can_go_back ? 1 : 0);
+}
+
+void BrowserKeeper::reading_play_again() {
+  js_offer_take_back(2);
 }
 
 }  // namespace cunicolaria

@@ -244,10 +244,11 @@ export class Screen {
 
 // The console of one run of the program.
 export class Host {
-  // `elements`: { log, field, proceed, announce } of the page; `onStopped(status)`
-  // when the program ends; `say(text)` writes the page's status line; `resume`,
-  // the game in progress to go on from ('' for a new game), and `text`, the page's
-  // text kept with it.
+  // `elements`: { log, field, proceed, announce, undo, undoEnding } of the page
+  // (undo: the button for ANNULLA at a command, undoEnding: beside the play-again
+  // answer; either may be missing); `onStopped(status)` when the program ends;
+  // `say(text)` writes the page's status line; `resume`, the game in progress to
+  // go on from ('' for a new game), and `text`, the page's text kept with it.
   constructor(elements, { onStopped, say, resume = '', text = '' }) {
     this.elements = elements;
     this.onStopped = onStopped;
@@ -275,9 +276,12 @@ export class Host {
     // SALVA or RIPRENDI succeeded since the last turn start: its status line is due.
     this.saved = false;
     this.restored = false;
+    // A button for ANNULLA had the focus and is gone or disabled: the field takes it.
+    this.refocus = false;
     // Until the game first waits, neither the field nor the button.
     elements.field.hidden = true;
     elements.proceed.hidden = true;
+    this.hideTakeBack();
   }
 
   // --- The screen ------------------------------------------------------------
@@ -354,6 +358,7 @@ export class Host {
 
   // The line the player sent: its bytes go to the game, -1 for the end of input.
   deliverLine(text) {
+    this.hideTakeBack();
     if (text === null) return -1;
     if (text.trim() !== '' && this.history.at(-1) !== text) this.history.push(text);
     if (this.history.length > 100) this.history.shift();
@@ -427,7 +432,8 @@ export class Host {
 
   showField() {
     const { field, proceed } = this.elements;
-    const hadFocus = document.activeElement === proceed;
+    const hadFocus = document.activeElement === proceed || this.refocus;
+    this.refocus = false;
     proceed.hidden = true;
     field.hidden = false;
     if (hadFocus || this.mayTakeFocus()) field.focus({ preventScroll: true });
@@ -435,10 +441,51 @@ export class Host {
 
   showProceed() {
     const { field, proceed } = this.elements;
-    const hadFocus = document.activeElement === field;
+    const hadFocus = document.activeElement === field || this.takeBackFocused();
+    this.hideTakeBack();
     field.hidden = true;
     proceed.hidden = false;
     if (hadFocus || this.mayTakeFocus()) proceed.focus({ preventScroll: true });
+  }
+
+  // --- ANNULLA's buttons ---------------------------------------------------------
+  // Before a line is read: 1 ANNULLA goes back a move, 0 there is nothing earlier
+  // (the button stays, disabled), 2 it takes back the ending (the play-again
+  // question). Sent lines and key waits hide the buttons again.
+  offerTakeBack(what) {
+    const { undo, undoEnding } = this.elements;
+    const hadFocus = this.takeBackFocused();
+    if (undo) {
+      undo.hidden = what === 2;
+      undo.disabled = what === 0;
+    }
+    if (undoEnding) undoEnding.hidden = what !== 2;
+    if (hadFocus && !this.takeBackFocused()) this.refocus = true;
+  }
+
+  hideTakeBack() {
+    const { undo, undoEnding } = this.elements;
+    const hadFocus = this.takeBackFocused();
+    if (undo) undo.hidden = true;
+    if (undoEnding) undoEnding.hidden = true;
+    if (hadFocus) this.refocus = true;
+  }
+
+  takeBackFocused() {
+    const { undo, undoEnding } = this.elements;
+    const active = document.activeElement;
+    const usable = (button) => button && active === button && !button.hidden && !button.disabled;
+    return usable(undo) || usable(undoEnding);
+  }
+
+  // A click on either button: exactly what typing ANNULLA does.
+  // What the player was typing stays in the field.
+  takeBack() {
+    if (!this.isReadingLine()) return;
+    const { field } = this.elements;
+    const draft = field.value;
+    this.sendLine('ANNULLA');
+    field.value = draft;
   }
 
   // The game's control takes the focus unless the player is on another one.
@@ -579,6 +626,7 @@ export class Host {
     this.waiting = null;
     this.elements.field.hidden = true;
     this.elements.proceed.hidden = true;
+    this.hideTakeBack();
     this.screen.scrollToEnd();
     this.onStopped(status);
   }

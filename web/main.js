@@ -66,6 +66,8 @@ const log = $('screen');
 const form = $('command-form');
 const field = $('command');
 const proceed = $('proceed');
+const undo = $('undo');
+const undoEnding = $('undo-ending');
 const status = $('status');
 const ended = $('ended');
 const offer = $('offer');
@@ -100,7 +102,7 @@ function start(resume = '', text = '') {
   offer.hidden = true;
   log.replaceChildren();
   const run = new Host(
-    { log, field, proceed, announce },
+    { log, field, proceed, announce, undo, undoEnding },
     {
       say,
       resume,
@@ -164,6 +166,8 @@ field.addEventListener('keydown', (event) => {
 });
 
 proceed.addEventListener('click', () => host?.sendKey(32));
+// ANNULLA's buttons: the same line as typing it.
+for (const button of [undo, undoEnding]) button.addEventListener('click', () => host?.takeBack());
 proceed.addEventListener('keydown', (event) => {
   // Space and Enter go on (here, so that the key does not reach the field that
   // comes back); nothing else is a key the game asks for.

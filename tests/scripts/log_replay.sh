@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --log FILE records what the player types so that `--plain < FILE` replays the
-# session to the same screen: a session played in plain mode, one whose game is
-# killed halfway, and one played in the real terminal under tmux.
+# session to the same screen: a session played in plain mode, one with ANNULLA,
+# one whose game is killed halfway, and one played in the real terminal under tmux.
 # $1: the game.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,6 +38,16 @@ without_status=0
 "$game" --plain <typed >without || without_status=$?
 cmp -s played without || fail "the game plays differently with --log"
 [ "$status" = "$without_status" ] || fail "the status differs with --log"
+
+# ANNULLA in a log: a move taken back, the punch taken back at the play-again
+# question, the insult's restart taken back at the new first prompt. The replay
+# goes back to the same screens.
+printf '   S\nANNULLA\nannulla\nB\nO\nN\nA\nE\nE\nBACIA CASSIERA\n   ANNULLA\nCRETINO!\n   ANNULLA\nN\n' \
+  >undo_typed
+"$game" --plain --log undo.log <undo_typed >undo_played
+"$game" --plain <undo.log >undo_replayed
+cmp -s undo_played undo_replayed || { diff undo_played undo_replayed >&2 || true; fail "the replayed ANNULLA differs"; }
+[ "$(grep -c 'Torni indietro di una mossa.' undo_played)" = 3 ] || fail "not three moves taken back"
 
 # A log that becomes impossible to write: the game goes on, says so at the end and
 # ends with status 1.

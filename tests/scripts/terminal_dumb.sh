@@ -2,7 +2,7 @@
 # A terminal that takes no escape sequences (TERM=dumb, or no TERM at all): the
 # game writes none, leaves the terminal's own line editing on, and plays: a key
 # wait goes on with any line, an empty one too, and a command is typed and ended
-# with Enter. What the game
+# with Enter; a short window waits for Enter before a page scrolls away. What the game
 # writes is captured byte for byte from the pane.
 source "$(dirname "$0")/terminal_lib.bash"
 
@@ -48,5 +48,20 @@ check_terminal() {
 
 check_terminal dumb
 check_terminal unset
+
+# A short window: the title waits at its foot for Enter, with no escape
+# sequence either, before its top would scroll away.
+rm -f go bytes
+start_pane "sh -c 'until [ -e go ]; do sleep 0.1; done; exec env TERM=dumb \"$GAME\"'" 80 20
+tm pipe-pane -t game -o "cat >> '$WORK/bytes'" || fail "tmux could not capture the pane"
+touch go
+expect_last_line "(premi Invio per continuare)" "the small window's notice"
+keys Enter
+expect_last_line "- Premi Invio per continuare -" "the title's wait at the window's foot"
+screen_has "CUNICOLARIA vers. 2.0" || fail "the title's top went before the window's wait"
+keys Enter
+eventually eval '[[ "$(last_line)" == *"(premi <spazio> per continuare)" ]]' ||
+  fail "the title did not go on after Enter"
+! grep -q $'\x1b' bytes || fail "a short window wrote an escape sequence"
 
 echo "terminal dumb: ok"

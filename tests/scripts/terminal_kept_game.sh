@@ -204,6 +204,40 @@ expect_screen_has "CUNICOLARIA vers. 2.0" "an empty file: a new afternoon"
 keys C-d
 expect_ended 0 "an empty file: leaving"
 
+# A failure ending forgets the game as soon as it begins; ANNULLA at the
+# question takes the ending back and the game is kept again; no more, and the
+# next start has nothing to offer.
+punch() {
+  local line i
+  for line in B O N A E E "bacia cassiera"; do command "$line" ""; done
+  for ((i = 0; i < 20; i++)); do
+    [[ $(last_line) == "Vuoi giocare ancora ?" ]] && return 0
+    [[ $(last_line) == *"Premi <spazio>"* ]] && keys Space
+    sleep 0.2
+  done
+  fail "the punch ended nothing"
+}
+rm -rf "$XDG_STATE_HOME"
+start_game
+reach_prompt
+punch
+[[ ! -e $KEPT ]] || fail "the ending did not forget the game"
+type_text "annulla"
+keys Enter
+expect_screen_has "Torni indietro di una mossa." "the ending taken back"
+expect_last_line "Cosa devo fare ?" "the ending taken back"
+[[ -s $KEPT ]] || fail "the game taken back from its ending is not kept"
+punch
+type_text "n"
+keys Enter
+expect_ended 0 "an ending"
+[[ ! -e $KEPT ]] || fail "an ending left the game kept"
+start_game
+expect_screen_has "CUNICOLARIA vers. 2.0" "after an ending"
+! screen_has "$QUESTION" || fail "a game that ended was offered"
+keys C-d
+expect_ended 0 "leaving after an ending"
+
 # Two games at once: the second keeps nothing, says so, and never touches the
 # first one's file.
 rm -rf "$XDG_STATE_HOME"

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "console/plain_console.h"
 #include "console/utf8.h"
+#include "data/builtin_data.h"
+#include "engine/session.h"
 #include "game_harness.h"
 #include "story/world_numbers.h"
 
@@ -219,7 +222,8 @@ TEST(HintsTest, LevelsComeInTurnThenTheNextPuzzleThenTheSolutionAgain) {
   const std::vector<std::string> next = next_hint(t.game, progress);
   EXPECT_EQ(next.front(), "Suggerimento 1 di 3:");
   EXPECT_EQ(next.at(1), hint_text("gettone", 1).front());
-  EXPECT_EQ(progress.text().substr(0, 3), "031");
+  EXPECT_EQ(progress.shown[index_of("firma")], 3);
+  EXPECT_EQ(progress.shown[index_of("gettone")], 1);
 
   // Every level of everything open seen: the first solution again.
   TestGame twelve;
@@ -239,6 +243,64 @@ TEST(HintsTest, LevelsComeInTurnThenTheNextPuzzleThenTheSolutionAgain) {
   EXPECT_EQ(commands_in(again), (std::vector<std::string>{"E", "A", "MOSTRA PETIZIONE"}));
 }
 
+TEST(HintsTest, SuggerimentoChangesNothingInTheGame) {
+  TestGame t;
+  type_all(t, {"S", "B", "PRENDI GETTONE", "E"});
+  const State before = t.game.state;
+  t.type("SALVA");
+  const std::string saved = t.files.load(Game::save_file_name).bytes;
+  for (int n = 0; n < 4; ++n) {
+    const testing::Typed typed = t.type("  Suggerimento ");
+    EXPECT_FALSE(typed.turn);  // no turn, no minute: the prompt comes again
+    EXPECT_NE(typed.screen.find("Suggerimento "), std::string::npos);
+  }
+  EXPECT_EQ(t.game.state, before);
+  t.type("SALVA");
+  EXPECT_EQ(t.files.load(Game::save_file_name).bytes, saved);
+}
+
+// The hints told are kept with the game in progress, and taken back from there by
+// the first SUGGERIMENTO of a run that goes on with it; a new afternoon starts
+// them afresh.
+class HintKeeper : public HistoryKeeper {
+ public:
+  explicit HintKeeper(std::string kept) : kept_(std::move(kept)) {}
+  void forget() override { kept_.clear(); }
+  void keep_hints(std::string_view hints) override { kept.emplace_back(hints); }
+  std::string kept_hints() override {
+    ++asked;
+    return kept_;
+  }
+  std::vector<std::string> kept;
+  int asked = 0;
+
+ private:
+  std::string kept_;
+};
+
+TEST(HintsTest, TheHintsToldAreKeptWithTheGameInProgress) {
+  HintProgress seen;
+  seen.shown[index_of("firma")] = 3;
+  StringInput in("   SUGGERIMENTO\nSUGGERIMENTO\nCRETINO\n   SUGGERIMENTO\n");
+  StringOutput out;
+  MemoryFiles files;
+  PlainConsole console(in, out, files);
+  HintKeeper keeper(seen.text());
+  EXPECT_EQ(play(console, story_bindings(), builtin_data(), keeper), 0);
+  EXPECT_EQ(keeper.asked, 2);  // at the first hint, and at the first of the new afternoon
+  ASSERT_EQ(keeper.kept.size(), 3u);
+  HintProgress after;
+  ASSERT_TRUE(after.take_text(keeper.kept[1]));
+  EXPECT_EQ(after.shown[index_of("firma")], 3);
+  EXPECT_EQ(after.shown[index_of("gettone")], 2);
+  ASSERT_TRUE(after.take_text(keeper.kept[2]));
+  EXPECT_EQ(after.shown[index_of("firma")], 1);
+  EXPECT_EQ(after.shown[index_of("gettone")], 0);
+  const std::string first =
+      "SUGGERIMENTO\n\nSuggerimento 1 di 3:\n" + hint_text("gettone", 1).front();
+  EXPECT_NE(out.text.find(first), std::string::npos);
+}
+
 TEST(HintsTest, AnAfternoonThatCannotBeWonIsToldSo) {
   struct Case {
     const char* section;
@@ -252,6 +314,18 @@ TEST(HintsTest, AnAfternoonThatCannotBeWonIsToldSo) {
        }},
       {"!senza_soldi", [](Game& g) { g.location(kMoney) = kNotInPlay; }},
       {"!troppe_firme", [](Game& g) { g.state.signatures = 13; }},
+      // No such afternoon is played, but a restored game may hold one.
+      {"",
+       [](Game& g) {
+         g.state.signatures = 11;
+         g.state.self_signed = g.state.players_signed = g.state.nina_signed = 1;
+         for (const int k : {kGirl, kChild, kPerpetualStudent, kOsvaldo, kOutOfTownStudent, kManual,
+                             kMealTicket, kToken, kCoin}) {
+           g.location(k) = kNotInPlay;
+         }
+         g.location(kDisk) = kCarried;
+         g.state.timer_2 = 3400;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
@@ -259,7 +333,10 @@ TEST(HintsTest, AnAfternoonThatCannotBeWonIsToldSo) {
     c.set(t.game);
     HintProgress progress;
     const std::vector<std::string> reply = next_hint(t.game, progress);
-    const std::vector<std::string> expected = hint_text(c.section, 0);
+    const std::vector<std::string> expected =
+        *c.section ? hint_text(c.section, 0)
+                   : std::vector<std::string>{
+                         "Non ho suggerimenti da darti: non vedo niente che ti resti da fare."};
     ASSERT_GE(reply.size(), expected.size());
     EXPECT_EQ(
         std::vector<std::string>(reply.begin(), reply.begin() + static_cast<long>(expected.size())),

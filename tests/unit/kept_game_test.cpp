@@ -120,6 +120,13 @@ TEST_F(KeptGameTest, AFolderThatCannotBeUsedIsSaidInOneLine) {
       << kept.notice();
   EXPECT_EQ(kept.notice().find('\n'), std::string::npos);
   EXPECT_EQ(kept.read(), std::nullopt);
+
+  // The lock's own name, where it is the lock that cannot be.
+  fs::create_directories(root_ / "state" / "partita.lock");
+  KeptGameFile locked(root_ / "state");
+  EXPECT_FALSE(locked.keeping());
+  EXPECT_EQ(locked.notice(),
+            "La partita non sarà conservata in ~/state: partita.lock è una cartella, non un file.");
   ::setenv("HOME", home.c_str(), 1);
 }
 

@@ -330,8 +330,11 @@ function cutRings(page) {
     const cut = [];
     const controls = document.querySelectorAll('button, input, summary, [tabindex]');
     for (const control of controls) {
-      // Nor inside a folded section, which the browser leaves out of the page.
-      if (control.getClientRects().length === 0 || !control.checkVisibility()) continue;
+      // Hidden and disabled controls take no focus, nor those inside a folded
+      // section, which the browser leaves out of the page.
+      if (control.getClientRects().length === 0 || control.disabled || !control.checkVisibility()) {
+        continue;
+      }
       control.focus();
       const style = getComputedStyle(control);
       const name = control.id || control.textContent.trim() || control.tagName;
