@@ -1,6 +1,10 @@
 // Loading the built-in tables and checking the order of the two searched ones.
+#include "engine/loader.h"
+
+#include <optional>
 #include <string>
 
+#include "console/screen.h"
 #include "engine/data_reader.h"
 #include "engine/game.h"
 
@@ -74,7 +78,7 @@ bool valid_location(int location, int room_count) {
 
 }  // namespace
 
-std::vector<std::string> Game::read_titles() const {
+std::vector<std::string> read_titles(std::string_view data) {
   std::vector<std::string> titles;
   DataReader reader(data);
   while (auto item = reader.next_item()) {
@@ -84,17 +88,15 @@ std::vector<std::string> Game::read_titles() const {
   return titles;
 }
 
-void Game::load_tables() {
-  screen.clear();
-  screen.end_line();
-  screen.print("Un attimo di pazienza...");
+LoadedTables load_tables(std::string_view data) {
+  LoadedTables loaded;
+  Tables& t = loaded.tables;
   try {
     DataReader reader(data);
     // The tables start just after the titles' end marker.
     for (auto item = reader.next_item(); item && *item != "FineTitoli"; item = reader.next_item()) {
     }
     SectionReader section(reader);
-    Tables& t = tables;
 
     while (auto word = section.record_start("FD")) {
       check_capacity(t.word_count, kMaxWords, "delle parole");
@@ -145,13 +147,28 @@ void Game::load_tables() {
                         std::to_string(t.objects[k].initial_location) + ")."};
       }
     }
+  } catch (LoadError& error) {
+    loaded.error = std::move(error.items);
+  }
+  return loaded;
+}
 
-  } catch (const LoadError& error) {
+std::vector<std::string> Game::read_titles() const {
+  return cunicolaria::read_titles(data);
+}
+
+void Game::load_tables() {
+  screen.clear();
+  screen.end_line();
+  screen.print("Un attimo di pazienza...");
+  LoadedTables loaded = cunicolaria::load_tables(data);
+  if (!loaded.error.empty()) {
     screen.end_open_line();
-    for (const std::string& item : error.items) screen.print(item);
+    for (const std::string& item : loaded.error) screen.print(item);
     screen.end_line();
     throw GameEnd{GameEnd::Kind::failed};
   }
+  tables = std::move(loaded.tables);
   for (int k = 1; k <= tables.object_count; ++k)
     state.location[k] = tables.objects[k].initial_location;
   screen.end_line();

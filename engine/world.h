@@ -79,7 +79,10 @@ struct State {
   int signatures = 0;
   int players_signed = 0;
   int self_signed = 0;
-  int spare_1 = 0;  // 1 once the meal ticket is bought (0 in every game saved before)
+  // The game's tables name it a spare value; it now marks the meal ticket bought
+  // from the gentleman: 1 once it is paid for, 0 before (and in every game saved
+  // before it was kept). Read and set it as meal_ticket_bought().
+  int spare_1 = 0;
   int nina_signed = 0;
   int spare_2 = 0;
   int article = 0;
@@ -94,6 +97,9 @@ struct State {
   int smile_toggle = 0;
   int directions_only = 0;
   int score = 0;
+
+  int& meal_ticket_bought() { return spare_1; }
+  int meal_ticket_bought() const { return spare_1; }
 
   bool operator==(const State&) const = default;
 };

@@ -284,12 +284,12 @@ bool meal_ticket_got(const Game& g) {
   return carried(g, kMealTicket) || gone(g, kMealTicket);
 }
 bool meal_ticket_wanted(const Game& g) {
-  return !gone(g, kPerpetualStudent) && (!gone(g, kMoney) || g.state.spare_1 == 1);
+  return !gone(g, kPerpetualStudent) && (!gone(g, kMoney) || g.state.meal_ticket_bought() == 1);
 }
 Commands buy_meal_ticket(const Game& g) {
   Plan plan(g);
   const int ticket = at(g, kMealTicket);
-  if (ticket > 0 && (g.state.spare_1 == 1 || ticket != kGentlemansRoom)) {
+  if (ticket > 0 && (g.state.meal_ticket_bought() == 1 || ticket != kGentlemansRoom)) {
     plan.fetch(kMealTicket, "PRENDI BUONO");  // paid for already, and left somewhere
   } else {
     if (at(g, kMoney) != kGentlemansRoom) plan.fetch(kMoney, "PRENDI SOLDI");
@@ -425,7 +425,7 @@ const char* lost_afternoon(const Game& g) {
     return "!senza_tesserino";
   }
   if (!gone(g, kPerpetualStudent) && at(g, kMealTicket) == kGentlemansRoom &&
-      g.state.spare_1 == 0 && gone(g, kMoney)) {
+      g.state.meal_ticket_bought() == 0 && gone(g, kMoney)) {
     return "!senza_soldi";
   }
   if (g.state.signatures > kSignaturesWanted) return "!troppe_firme";

@@ -44,8 +44,7 @@ void buy_meal_ticket(Game& g) {
     g.say("Lo hai già.");
     return;
   }
-  int& ticket_bought = g.state.spare_1;
-  if (ticket_bought == 1) {
+  if (g.state.meal_ticket_bought() == 1) {
     g.dispatch(kTakeRoutine);
     return;
   }
@@ -58,7 +57,7 @@ void buy_meal_ticket(Game& g) {
   }
   g.location(kMoney) = kNotInPlay;
   g.location(kMealTicket) = kCarried;
-  ticket_bought = 1;
+  g.state.meal_ticket_bought() = 1;
 }
 
 // Routine 26: the cashier has no tokens.

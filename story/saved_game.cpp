@@ -127,13 +127,11 @@ bool valid_location(long where) {
 
 }  // namespace
 
-// Reads and checks a whole saved game. On success fills `values` with the
-// object locations and then the sixteen saved values; otherwise returns why not.
-std::string check_saved_game(std::string_view text, const Tables& tables, std::vector<long>& values,
-                             std::string_view file) {
+std::string check_saved_game(std::string_view bytes, const Tables& tables,
+                             std::vector<long>& values, std::string_view file) {
   const int object_count = tables.object_count;
   const std::size_t wanted = static_cast<std::size_t>(object_count) + kSavedScalars;
-  NumberReader reader(text);
+  NumberReader reader(bytes);
   values.clear();
   // Every whole number the game can carry is taken: play moves values past anything
   // a new game reaches (a timer run down, a count grown), and a save of such a game
@@ -145,7 +143,7 @@ std::string check_saved_game(std::string_view text, const Tables& tables, std::v
   }
   const std::string name(file);
   if (values.size() < wanted) {
-    if (text.empty()) return name + " è vuoto";
+    if (bytes.empty()) return name + " è vuoto";
     if (values.empty()) return name + " non contiene nessun numero";
     const std::string found = values.size() == 1
                                   ? " ha solo 1 numero"
@@ -166,9 +164,9 @@ std::string check_saved_game(std::string_view text, const Tables& tables, std::v
   return {};
 }
 
-std::string check_saved_game(std::string_view text, const Tables& tables,
+std::string check_saved_game(std::string_view bytes, const Tables& tables,
                              std::vector<long>& values) {
-  return check_saved_game(text, tables, values, Game::save_file_name);
+  return check_saved_game(bytes, tables, values, Game::save_file_name);
 }
 
 std::string saved_game_problem(std::string_view bytes, const Tables& tables) {

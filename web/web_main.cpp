@@ -6,7 +6,7 @@
 
 #include "console/web_console.h"
 #include "data/builtin_data.h"
-#include "engine/game.h"
+#include "engine/loader.h"
 #include "engine/session.h"
 #include "story/story.h"
 #include "web/browser_keeper.h"
@@ -45,34 +45,16 @@ std::string bytes_from(int length, void (*take)(char*)) {
   return bytes;
 }
 
-// A console that shows nothing and reads nothing: the tables load on it for the check.
-class SilentConsole : public cunicolaria::Console, private cunicolaria::FileStore {
- public:
-  void write(std::string_view) override {}
-  void move_to_column(int, int) override {}
-  void clear_screen() override {}
-  std::optional<std::string> read_line(std::size_t) override { return std::nullopt; }
-  std::optional<std::string> read_key() override { return std::nullopt; }
-  std::optional<std::string> poll_key() override { return std::nullopt; }
-  void pause(int) override {}
-  cunicolaria::FileStore& files() override { return *this; }
-
- private:
-  Loaded load(const std::string&) override { return {}; }
-  std::string save(const std::string&, std::string_view) override { return "no"; }
-};
-
 }  // namespace
 
 // Checks the file the page holds for an upload as RIPRENDI would, and hands the
 // page the reason it would print (empty when it would take the file).
 extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
-  SilentConsole silent;
-  cunicolaria::Screen screen(silent);
-  cunicolaria::Game game(screen, cunicolaria::story_bindings(), cunicolaria::builtin_data());
-  game.load_tables();
+  // The built-in data always loads: the game itself could not have started otherwise.
+  static const cunicolaria::LoadedTables builtin =
+      cunicolaria::load_tables(cunicolaria::builtin_data());
   const std::string bytes = bytes_from(js_upload_length(), js_take_upload);
-  const std::string reason = cunicolaria::saved_game_problem(bytes, game.tables);
+  const std::string reason = cunicolaria::saved_game_problem(bytes, builtin.tables);
   js_upload_verdict(reason.data(), static_cast<int>(reason.size()));
 }
 

@@ -3,9 +3,7 @@
 #include <string>
 
 #include "data/builtin_data.h"
-#include "engine/game.h"
-#include "story/story.h"
-#include "tests/support/memory_files.h"
+#include "engine/loader.h"
 
 namespace cunicolaria::fuzz {
 
@@ -61,16 +59,7 @@ bool CheckedOutput::write(std::string_view bytes) {
 }
 
 const Tables& builtin_tables() {
-  static const Tables tables = [] {
-    StringInput in("");
-    StringOutput out;
-    MemoryFiles files;
-    PlainConsole console(in, out, files);
-    Screen screen(console);
-    Game game(screen, story_bindings(), builtin_data());
-    game.load_tables();
-    return game.tables;
-  }();
+  static const Tables tables = load_tables(builtin_data()).tables;
   return tables;
 }
 

@@ -53,7 +53,7 @@ class CheckedOutput : public PlainConsole::Output {
   std::string text_;
 };
 
-// The built-in tables, loaded once by a game of their own.
+// The built-in tables, loaded once.
 const Tables& builtin_tables();
 
 // True when `bytes` is exactly what the save command writes for some state of a

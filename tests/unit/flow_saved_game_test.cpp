@@ -95,9 +95,15 @@ TEST(FlowSavedGameTest, HandMadeFilesWithAnyMixOfSeparatorsRestore) {
     mixed.push_back(v[i] + separators[i % 8]);
   }
   const std::string files[] = {
-      joined(v, ","),         joined(v, ",") + ",1,2,3\r\nanything at all",
-      joined(v, "\n") + "\n", joined(v, " \r\n") + " \r\n",
-      joined(mixed, ""),      "  " + joined(v, "  ,  "),
+      joined(v, ","),
+      joined(v, ",") + ",1,2,3\r\nanything at all",
+      joined(v, "\n") + "\n",
+      joined(v, " \r\n") + " \r\n",
+      joined(mixed, ""),
+      "  " + joined(v, "  ,  "),
+      // Line ends of LF then CR, as some editors write them.
+      joined(v, "\n\r") + "\n\r",
+      joined(v, " \n\r") + " \n\r",
   };
   for (const std::string& file : files) {
     GameHarness t{AtFirstPrompt{}};
@@ -318,7 +324,7 @@ TEST(FlowSavedGameTest, AGameSavedBeforeTheTicketsPurchaseWasKeptPlaysAsBefore) 
   not_bought.files.files[kFile] = joined(v, ",");
   not_bought.command("RIPRENDI");
   EXPECT_EQ(not_bought.run(25), "");  // sold, as ever
-  EXPECT_EQ(not_bought.game.state.spare_1, 1);
+  EXPECT_EQ(not_bought.game.state.meal_ticket_bought(), 1);
   not_bought.command("LASCIA BUONO");
   EXPECT_EQ(not_bought.run(25), "Fatto.\n");  // the player's own, picked up again
   EXPECT_TRUE(not_bought.game.carried(24));

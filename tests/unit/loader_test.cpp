@@ -1,5 +1,7 @@
 // Loading the tables from a data text: the stored form, the order checks and
 // their messages, and the data that must stop the program instead of a game.
+#include "engine/loader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,25 +36,12 @@ struct DataText {
   }
 };
 
-// Only the tables, through load_tables.
-struct Load {
-  explicit Load(const std::string& data) : text(data), game(screen, testing::probes(), text) {
-    try {
-      game.load_tables();
-      loaded = true;
-    } catch (const GameEnd& end) {
-      EXPECT_EQ(end.kind, GameEnd::Kind::failed);
-    }
-  }
-  std::string text;
-  StringInput in{""};
-  StringOutput out;
-  MemoryFiles files;
-  PlainConsole console{in, out, files};
-  Screen screen{console};
-  Game game;
-  bool loaded = false;
-};
+// Only the tables, with no console: the error line's items joined, empty when taken.
+std::string error_of(const LoadedTables& load) {
+  std::string line;
+  for (const std::string& item : load.error) line += item;
+  return line;
+}
 
 // The whole program on this data, with the real story and three presses of the space bar.
 struct Program {
@@ -96,7 +85,7 @@ TEST(LoaderTest, AnOrderErrorPrintsItsLineAndNoGameStarts) {
     data.words = c.words;
     data.actions = c.actions;
     const Program run(data.text());
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.text, kLoading + c.message + "\n");
     EXPECT_EQ(run.out.text.find("Sei "), std::string::npos);
   }
@@ -120,27 +109,27 @@ TEST(LoaderTest, TablesInOrderLoad) {
     DataText data;
     data.words = c.words;
     data.actions = c.actions;
-    const Load load(data.text());
-    EXPECT_TRUE(load.loaded) << load.out.text;
-    EXPECT_EQ(load.game.tables.word_count, static_cast<int>(c.words.size()));
-    EXPECT_EQ(load.game.tables.action_count, static_cast<int>(c.actions.size()));
-    EXPECT_EQ(load.out.text, kLoading + "\n");
+    const LoadedTables load = load_tables(data.text());
+    EXPECT_EQ(error_of(load), "");
+    EXPECT_EQ(load.tables.word_count, static_cast<int>(c.words.size()));
+    EXPECT_EQ(load.tables.action_count, static_cast<int>(c.actions.size()));
   }
 }
 
 TEST(LoaderTest, ItemsAreReadAsTheStoredFormWritesThem) {
   DataText data;
   data.words = {"\"N\",1,\"PRENDI\"", "8,\"SASSO\"", "\t54  "};  // records across lines
-  data.rooms = {"\"\",\"000000000001\",\"in un'aula, al buio\",\"010000000000\""};
+  // Blanks and tabs on either side of a comma, before and after texts and numbers.
+  data.rooms = {"\"\", \t\"000000000001\" ,\t\"in un'aula, al buio\"\t, \"010000000000\""};
   data.actions = {"\"0100\",01", "899 , -2"};
-  data.objects = {"\"un sasso\",54,\"07\"", "\"una busta\",57,-04", "\"un gatto\",65,-99",
+  data.objects = {"\"un sasso\",\t54, \"07\"", "\"una busta\" ,57\t,\t-04", "\"un gatto\",65,-99",
                   "\"un libro\",50,0", "\"una palla\",53,09"};
   data.rooms.resize(8, "\"in un corridoio\",\"000000000000\"");
   for (const std::string line_end : {"\n", "\r", "\r\n"}) {
     SCOPED_TRACE(::testing::PrintToString(line_end));
-    const Load load(data.text(line_end));
-    ASSERT_TRUE(load.loaded) << load.out.text;
-    const Tables& t = load.game.tables;
+    const LoadedTables load = load_tables(data.text(line_end));
+    ASSERT_EQ(error_of(load), "");
+    const Tables& t = load.tables;
     EXPECT_EQ(t.word_count, 3);
     EXPECT_EQ(t.words[2].text, "PRENDI");
     EXPECT_EQ(t.words[2].code, 8);
@@ -158,7 +147,6 @@ TEST(LoaderTest, ItemsAreReadAsTheStoredFormWritesThem) {
     const int expected[] = {0, 7, -4, kNotInPlay, kCarried, 9};
     for (int k = 1; k <= 5; ++k) {
       EXPECT_EQ(t.objects[k].initial_location, expected[k]) << k;
-      EXPECT_EQ(load.game.state.location[k], expected[k]) << k;
     }
   }
 }
@@ -191,14 +179,14 @@ TEST(LoaderTest, EachTableTakesItsCapacityAndAStopComesBeforeOneMore) {
     SCOPED_TRACE(c.what);
     DataText full;
     full.*c.section = numbered(c.format, c.capacity);
-    const Load load(full.text());
-    EXPECT_TRUE(load.loaded) << load.out.text;
-    EXPECT_EQ(load.game.tables.*c.count, c.capacity);
+    const LoadedTables load = load_tables(full.text());
+    EXPECT_EQ(error_of(load), "");
+    EXPECT_EQ(load.tables.*c.count, c.capacity);
 
     DataText over;
     over.*c.section = numbered(c.format, c.capacity + 1);
     const Program run(over.text());
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.out.text.rfind(kLoading + "Errore: ", 0), 0u) << run.out.text;
     EXPECT_EQ(run.out.text.find('\n', kLoading.size()), run.out.text.size() - 1);  // one line
     EXPECT_EQ(run.out.text.find("Sei "), std::string::npos);
@@ -217,7 +205,7 @@ TEST(LoaderTest, DataThatEndsTooSoonStops) {
   for (const std::string& data : cut) {
     SCOPED_TRACE(data);
     const Program run(data);
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.out.text.rfind(kLoading + "Errore: ", 0), 0u) << run.out.text;
     EXPECT_EQ(run.out.text.find('\n', kLoading.size()), run.out.text.size() - 1);
   }
@@ -244,7 +232,7 @@ TEST(LoaderTest, NumbersThatWouldLeadOutsideATableStop) {
     DataText data;
     data.*c.section = c.records;
     const Program run(data.text());
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.out.text.rfind(kLoading + "Errore: ", 0), 0u) << run.out.text;
     EXPECT_EQ(run.out.text.find("Sei "), std::string::npos);
   }
@@ -258,9 +246,9 @@ TEST(LoaderTest, AnImpossibleObjectLocationIsNamedAsTheSavedGameNamesIt) {
 }
 
 TEST(LoaderTest, TheBuiltInDataLoadsComplete) {
-  const Load load{std::string(builtin_data())};
-  ASSERT_TRUE(load.loaded) << load.out.text;
-  const Tables& t = load.game.tables;
+  const LoadedTables load = load_tables(builtin_data());
+  ASSERT_EQ(error_of(load), "");
+  const Tables& t = load.tables;
   EXPECT_EQ(t.word_count, 169);
   EXPECT_EQ(t.room_count, 42);
   EXPECT_EQ(t.action_count, 174);
@@ -270,10 +258,26 @@ TEST(LoaderTest, TheBuiltInDataLoadsComplete) {
   EXPECT_EQ(t.actions[1].key, 100);
   EXPECT_EQ(t.actions[1].code, 1);
   EXPECT_EQ(t.actions[174].key, 422400);
-  EXPECT_EQ(load.game.state.location[9], 7);
-  EXPECT_EQ(load.game.state.location[10], 9);
-  EXPECT_EQ(load.game.state.location[21], -4);
-  EXPECT_EQ(load.out.text, kLoading + "\n");
+  EXPECT_EQ(t.objects[9].initial_location, 7);
+  EXPECT_EQ(t.objects[10].initial_location, 9);
+  EXPECT_EQ(t.objects[21].initial_location, -4);
+}
+
+// The game's start-up around the loader: the loading line completed by an empty
+// line, and every object where the table puts it.
+TEST(LoaderTest, TheGameStartsFromTheLoadedTables) {
+  StringInput in{""};
+  StringOutput out;
+  MemoryFiles files;
+  PlainConsole console{in, out, files};
+  Screen screen{console};
+  Game game(screen, testing::probes(), builtin_data());
+  game.load_tables();
+  EXPECT_EQ(out.text, kLoading + "\n");
+  EXPECT_EQ(game.tables.object_count, 43);
+  for (int k = 1; k <= game.tables.object_count; ++k) {
+    EXPECT_EQ(game.state.location[k], game.tables.objects[k].initial_location) << k;
+  }
 }
 
 }  // namespace

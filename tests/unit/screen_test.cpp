@@ -8,6 +8,7 @@
 
 #include "console/disk_files.h"
 #include "console/plain_console.h"
+#include "console/utf8.h"
 
 namespace cunicolaria {
 namespace {
@@ -67,11 +68,25 @@ TEST(ScreenTest, PrintZones) {
 }
 
 TEST(ScreenTest, ControlCharactersAreNeverSentToTheScreen) {
-  PlainScreen p;
-  p.screen.print("a\x1b[2Jb\tc");
-  EXPECT_EQ(p.out.text,
-            "a\xEF\xBF\xBD[2Jb\xEF\xBF\xBD"
-            "c");
+  const std::string kReplacement = "\xEF\xBF\xBD";
+  struct Case {
+    std::string printed;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"a\x1b[2Jb\tc", "a" + kReplacement + "[2Jb" + kReplacement + "c"},
+      // The ends of printable ASCII stay as they are; the bytes just outside do not.
+      {" ~", " ~"},
+      {"~\x7f", "~" + kReplacement},
+      {"\x1f ", kReplacement + " "},
+      {"~\xC2\x9F", "~" + kReplacement},
+  };
+  for (const Case& c : cases) {
+    PlainScreen p;
+    p.screen.print(c.printed);
+    EXPECT_EQ(p.out.text, c.shown) << ::testing::PrintToString(c.printed);
+    EXPECT_EQ(p.screen.column(), static_cast<int>(utf8::length(c.shown)) + 1);
+  }
 }
 
 // What a back-end is asked to do, in order: "w:<text>" for a write, "m:<from>-<to>"
