@@ -291,7 +291,7 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
     assert.ok(Number.parseFloat(focused.width) >= 2, JSON.stringify(focused));
     order.push(focused.id);
   }
-  assert.deepEqual(order, ['map-summary', 'map-forget', 'download', 'upload', 'transcript']);
+  assert.deepEqual(order, ['map-summary', 'map-forget', 'download', 'upload', 'transcript', 'hints-summary']);
   for (let step = 0; step < 6; ++step) await page.keyboard.press('Shift+Tab');
   assert.equal(await game.focusedId(), 'command');
 
