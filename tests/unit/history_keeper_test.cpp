@@ -258,5 +258,25 @@ TEST(HistoryKeeper, HearsOfEveryRestoreThatTakesTheFile) {
   EXPECT_GT(run.restorations[0], run.screen.rfind("RIPRENDI"));
 }
 
+// An afternoon stretched for ever at the watch: the oldest turn starts go, a tenth
+// at a time, and an afternoon begun by the insult keeps its place among them.
+TEST(History, KeepsAtMostItsBoundOfTurnStarts) {
+  History history;
+  TurnStart turn;
+  for (std::size_t n = 0; n < History::kMostTurnStarts; ++n) {
+    turn.state.timer_1 = static_cast<int>(n);
+    history.record(turn);
+  }
+  history.start_over();
+  turn.state.timer_1 = -1;  // the new afternoon's first turn start
+  history.record(turn);
+  ASSERT_EQ(history.size(), History::kMostTurnStarts - History::kMostTurnStarts / 10 + 1);
+  EXPECT_EQ(history.turns().front().state.timer_1, static_cast<int>(History::kMostTurnStarts / 10));
+  EXPECT_EQ(history.afternoon_start(), history.size() - 1);
+  ASSERT_TRUE(history.go_back());  // back into the old afternoon
+  EXPECT_EQ(history.latest().state.timer_1, static_cast<int>(History::kMostTurnStarts) - 1);
+  EXPECT_EQ(history.afternoon_start(), 0u);
+}
+
 }  // namespace
 }  // namespace cunicolaria
