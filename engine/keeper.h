@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/history.h"
+#include "engine/state_formats.h"
 
 namespace cunicolaria {
 
