@@ -45,6 +45,8 @@ void print_help() {
       "\n"
       "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
       "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
+      "MAPPA elenca i luoghi in cui sei stato e le uscite che hai preso, piano per\n"
+      "piano, senza costarti minuti.\n"
       "ANNULLA annulla l'ultima mossa, anche più volte di fila, e anche dopo un\n"
       "finale, rispondendo ANNULLA a «Vuoi giocare ancora ?».\n"
       "Se non sai che cosa provare, SUGGERIMENTO ti dà un suggerimento, ogni volta\n"

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -44,7 +45,7 @@ std::string missing_folder(const std::string& name) {
 }
 // The file was replaced by another while it was being saved, again and again.
 std::string changing(const std::string& name) {
-  return name + " cambia mentre lo salvo";
+  return name + " continua a cambiare mentre lo salvo";
 }
 
 // The process's umask, which can only be read by setting it.
@@ -111,7 +112,7 @@ std::string unique_characters() {
   if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
     // No randomness to be had: the clock and a count still tell two tries apart.
     static unsigned count = 0;
-    unsigned long seed = static_cast<unsigned long>(::time(nullptr)) * 2654435761u + ++count;
+    std::uint64_t seed = static_cast<std::uint64_t>(::time(nullptr)) * 2654435761u + ++count;
     for (unsigned char& c : random) {
       c = static_cast<unsigned char>(seed);
       seed = seed * 6364136223846793005u + 1442695040888963407u;
@@ -244,8 +245,16 @@ FileStore::Loaded DiskFiles::load(const std::string& name) {
   Loaded result;
   Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
-    result.status = errno == ENOENT ? LoadStatus::missing : LoadStatus::unreadable;
-    result.reason = reason_for(errno, Doing::loading, name);
+    const int error = errno;
+    result.status = error == ENOENT ? LoadStatus::missing : LoadStatus::unreadable;
+    result.reason = reason_for(error, Doing::loading, name);
+    // Refused by the kernel's protected-symlinks rule: said as SALVA says it.
+    if (error == EACCES) {
+      const SaveTarget target = find_save_target(name);
+      if (target.outcome == SaveTarget::Outcome::foreign_link) {
+        result.reason = foreign_link(name, target.after_a_link);
+      }
+    }
     return result;
   }
   struct stat info {};

@@ -14,8 +14,11 @@ class DiskFiles : public FileStore {
   static constexpr std::size_t kMaxRead = 1 << 20;
 
   Loaded load(const std::string& name) override;
-  // Keeps the earlier file's permissions (and its group, where the process may);
-  // refuses to replace a file whose write permission is off for us, root included.
+  // Follows SITUAZ.SIT's links only where the kernel's protected-symlinks rule
+  // would (console/save_target.h), and replaces only a regular file. Keeps the
+  // earlier file's permissions, setgid bit included (and its group, where the
+  // process may); writes another user's file in place, so that it stays theirs;
+  // refuses a file whose write permission is off for us, root included.
   std::string save(const std::string& name, std::string_view bytes) override;
 
   enum class Doing { loading, saving };

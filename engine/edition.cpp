@@ -11,6 +11,7 @@ namespace {
 // The engine's own words, ANNULLA first.
 constexpr EditionWord kEngineWords[] = {
     {"ANNULLA", take_back_a_move},
+    {"MAPPA", show_map},
 };
 
 constexpr const char* kWentBack = "Torni indietro di una mossa.";
@@ -67,6 +68,7 @@ const EditionWord* EditionWords::find(std::string_view line) const {
 // --- The session's side ----------------------------------------------------------------
 
 void Edition::turn_started(const Game& game) {
+  map.turn_started(game, keeper);
   history.record(game.turn_start_now());
   keeper.keep(history, game.tables.object_count);
 }
@@ -96,6 +98,10 @@ void Edition::starting_over() {
 void Edition::program_stops() {
   failure_begun_ = false;
   keeper.forget();
+}
+
+void show_map(Game& game) {
+  game.edition.map.show(game);
 }
 
 // --- ANNULLA -----------------------------------------------------------------------

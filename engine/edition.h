@@ -11,7 +11,7 @@
 
 #include "engine/history.h"
 #include "engine/keeper.h"
-#include "engine/map_knowledge.h"
+#include "engine/map_view.h"
 #include "engine/routines.h"
 
 namespace cunicolaria {
@@ -48,6 +48,8 @@ class Edition {
 
   // The turn start of `game` has been shown and its clock has moved.
   void turn_started(const Game& game);
+  // The turn start has been shown again without the clock, after an edition word.
+  void turn_shown_again(const Game& game) { map.turn_shown_again(game, keeper); }
   // A failure ending has begun: it can be taken back at the play-again question.
   void failure_begins();
   // The victory has begun: it is final, and the afternoon's history goes.
@@ -63,7 +65,7 @@ class Edition {
   HistoryKeeper& keeper;
   History history;
   EditionWords words;
-  MapKnowledge map;  // what MAPPA shows: the rooms visited and the exits taken
+  PlayerMap map;  // what MAPPA shows: the rooms visited and the exits taken
   // What SUGGERIMENTO has told: the story's own record, which the engine only holds.
   std::any hints;
 
@@ -71,6 +73,8 @@ class Edition {
   bool failure_begun_ = false;
 };
 
+// MAPPA: the places visited, floor by floor, with the exits taken.
+void show_map(Game& game);
 // ANNULLA at the prompt: back to the turn start before the latest one, or the line
 // that there is nothing earlier.
 void take_back_a_move(Game& game);

@@ -86,6 +86,7 @@ void Game::show_turn_start_again() {
   list_objects_at("Vedo ");
   screen.end_line();
   screen.end_line();
+  edition.turn_shown_again(*this);
 }
 
 void Game::list_objects_at(std::string_view prefix) {

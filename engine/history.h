@@ -1,6 +1,6 @@
 // The history of the afternoon: the game as it stood at each turn start, from the
-// first of the afternoon on, so that ANNULLA can go back one step at a time, and
-// its text for a keeper that stores it outside the program.
+// first of the afternoon on, so that ANNULLA can go back one step at a time. Its
+// text for a keeper that stores it is in engine/state_formats.h.
 #pragma once
 
 #include <cstddef>
@@ -55,23 +55,5 @@ class History {
   std::vector<TurnStart> turns_;
   std::size_t afternoon_start_ = 0;
 };
-
-// The history as a text of whole numbers, for a keeper that stores it: a first
-// line with the format, the object count, the number of turn starts and where the
-// afternoon starts, then one line per turn start with every object's location,
-// the sixteen values of the saved game, the values the saved game leaves out and
-// the object the last command named.
-std::string history_text(const History& history, int object_count);
-
-// A history read back, or why it could not be.
-struct KeptHistory {
-  History history;
-  // The text was one game kept before its turn start (what the browser kept
-  // before it kept the history): the game goes on with a whole turn start.
-  bool before_the_clock = false;
-  std::string refused;  // why it was refused; empty when it was taken
-};
-// Checks `text` against the loaded tables as strictly as a saved game is checked.
-KeptHistory read_history(std::string_view text, const Tables& tables);
 
 }  // namespace cunicolaria

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/history.h"
+#include "engine/state_formats.h"
 
 namespace cunicolaria {
 
@@ -36,6 +37,19 @@ class HistoryKeeper {
   // The kept history could not be used, for this reason (a short Italian phrase);
   // a new game starts instead.
   virtual void refused(std::string_view /*reason*/) {}
+
+  // The player's map, which is the player's and not the game's: what an earlier
+  // run kept (MapKnowledge::text()), empty for none; asked once, at the first
+  // turn start. A map that does not fit the tables is dropped without a word.
+  virtual std::string kept_map() { return {}; }
+  // Whether keep_map wants the map: the others are spared drawing it every turn.
+  virtual bool keeps_map() const { return false; }
+  // The map at every turn start: `knowledge` to keep, `drawing` to show
+  // (map_drawing()).
+  virtual void keep_map(std::string_view /*knowledge*/, std::string_view /*drawing*/) {}
+  // Whether the player emptied the map since the last turn start; the map then
+  // starts again from the room of that turn start.
+  virtual bool map_forgotten() { return false; }
   // What the story's hints have told in this afternoon, as the story writes it,
   // after it changed; kept with the game in progress.
   virtual void keep_hints(std::string_view /*hints*/) {}

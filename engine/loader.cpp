@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "engine/data_reader.h"
 #include "engine/game.h"
+#include "engine/state_formats.h"
 
 namespace cunicolaria {
 
@@ -71,11 +72,6 @@ bool valid_exits(const std::string& exits, int room_count) {
   return true;
 }
 
-bool valid_location(int location, int room_count) {
-  const int magnitude = location < 0 ? -location : location;
-  return location == kNotInPlay || magnitude <= room_count;
-}
-
 }  // namespace
 
 std::vector<std::string> read_titles(std::string_view data) {
@@ -133,7 +129,8 @@ LoadedTables load_tables(std::string_view data) {
                          " <= ", Screen::number_text(t.actions[i - 1].key)}};
       }
     }
-    // Numbers that later lead into a table are checked once, here.
+    // Numbers that later lead into a table are checked once, here: the data's own
+    // locations name its own rooms.
     for (int r = 1; r <= t.room_count; ++r) {
       if (!valid_exits(t.rooms[r].exits, t.room_count)) {
         throw LoadError{"Errore: uscite non valide per la stanza " + std::to_string(r) + ": '" +

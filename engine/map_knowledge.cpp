@@ -1,101 +1,100 @@
 #include "engine/map_knowledge.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "engine/map_layout.h"
 
 namespace cunicolaria {
 
 namespace {
 
-constexpr int kKnowledgeFormat = 1;
+constexpr char kKnowledgeFormat = '1';
+// "1 ", a flag for each room, " ", six flags for each room.
+constexpr std::size_t kTextSize = 2 + kMaxRooms + 1 + kMaxRooms * kDirections;
 
 bool a_room(int room, const Tables& tables) {
   return room >= 1 && room <= tables.room_count && room <= kMaxRooms;
+}
+
+unsigned char direction_bit(int direction) {
+  return static_cast<unsigned char>(1u << (direction - 1));
 }
 
 }  // namespace
 
 void MapKnowledge::turn_started(int room, int verb, const Tables& tables) {
   if (!a_room(room, tables)) return;
-  visited_.set(static_cast<std::size_t>(room));
+  visited_[room] = true;
   const int from = last_room_;
   last_room_ = room;
   if (from == 0 || from == room || verb < 1 || verb > kDirections) return;
-  if (exit_of(tables, from, verb) == room) take({from, verb, room});
+  if (exit_of(tables, from, verb) == room) taken_[from] |= direction_bit(verb);
 }
 
 bool MapKnowledge::visited(int room) const {
-  return room >= 1 && room <= kMaxRooms && visited_.test(static_cast<std::size_t>(room));
+  return room >= 1 && room <= kMaxRooms && visited_[room];
 }
 
-void MapKnowledge::clear() {
-  visited_.reset();
-  exits_.clear();
-  last_room_ = 0;
+int MapKnowledge::visited_count() const {
+  int count = 0;
+  for (const bool v : visited_) count += v ? 1 : 0;
+  return count;
 }
 
-void MapKnowledge::take(const TakenExit& exit) {
-  if (std::find(exits_.begin(), exits_.end(), exit) == exits_.end()) exits_.push_back(exit);
+bool MapKnowledge::took(int room, int direction) const {
+  return room >= 1 && room <= kMaxRooms && direction >= 1 && direction <= kDirections &&
+         (taken_[room] & direction_bit(direction)) != 0;
 }
 
-// "1 R 11 3 X 11 2 3": the format, the rooms visited, then each exit taken as
-// from, direction, to.
-std::string MapKnowledge::text() const {
-  std::string text = std::to_string(kKnowledgeFormat) + " R";
+int MapKnowledge::exits_taken() const {
+  int count = 0;
   for (int room = 1; room <= kMaxRooms; ++room) {
-    if (visited(room)) text += ' ' + std::to_string(room);
+    for (int direction = 1; direction <= kDirections; ++direction) count += took(room, direction);
   }
-  text += " X";
-  for (const TakenExit& exit : exits_) {
-    text += ' ' + std::to_string(exit.from) + ' ' + std::to_string(exit.direction) + ' ' +
-            std::to_string(exit.to);
+  return count;
+}
+
+std::string MapKnowledge::text() const {
+  std::string text(kTextSize, '0');
+  text[0] = kKnowledgeFormat;
+  text[1] = ' ';
+  text[2 + kMaxRooms] = ' ';
+  for (int room = 1; room <= kMaxRooms; ++room) {
+    if (visited_[room]) text[1 + room] = '1';
+    for (int direction = 1; direction <= kDirections; ++direction) {
+      if (took(room, direction)) text[2 + kMaxRooms + (room - 1) * kDirections + direction] = '1';
+    }
   }
   return text;
 }
 
 std::optional<MapKnowledge> MapKnowledge::from_text(std::string_view text, const Tables& tables) {
-  // At most every room and every exit of the tables, each once.
-  constexpr std::size_t kMostWords = 3 + kMaxRooms + 3 * kMaxRooms * kDirections;
-  std::vector<std::string_view> words;
-  if (!text.empty() && text.back() == ' ') return std::nullopt;
-  while (!text.empty()) {
-    const std::size_t end = text.find(' ');
-    const std::string_view word = text.substr(0, end);
-    if (word.empty() || words.size() == kMostWords) return std::nullopt;
-    words.push_back(word);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  auto number = [](std::string_view word, int& value) {
-    if (word.size() > 3) return false;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return error == std::errc{} && end == word.data() + word.size();
-  };
-  int format = 0;
-  if (words.size() < 3 || !number(words[0], format) || format != kKnowledgeFormat ||
-      words[1] != "R") {
+  if (text.size() != kTextSize || text[0] != kKnowledgeFormat || text[1] != ' ' ||
+      text[2 + kMaxRooms] != ' ') {
     return std::nullopt;
   }
+  const auto flag = [&](std::size_t at, bool& value) {
+    value = text[at] == '1';
+    return text[at] == '0' || text[at] == '1';
+  };
   MapKnowledge known;
-  std::size_t next = 2;
-  for (; next < words.size() && words[next] != "X"; ++next) {
-    int room = 0;
-    if (!number(words[next], room) || !a_room(room, tables)) return std::nullopt;
-    known.visited_.set(static_cast<std::size_t>(room));
-  }
-  if (next == words.size()) return std::nullopt;
-  ++next;
-  if ((words.size() - next) % 3 != 0) return std::nullopt;
-  for (; next < words.size(); next += 3) {
-    TakenExit exit;
-    if (!number(words[next], exit.from) || !number(words[next + 1], exit.direction) ||
-        !number(words[next + 2], exit.to) || !known.visited(exit.from) || !known.visited(exit.to) ||
-        exit.direction < 1 || exit.direction > kDirections ||
-        exit_of(tables, exit.from, exit.direction) != exit.to) {
+  for (int room = 1; room <= kMaxRooms; ++room) {
+    bool& visited = known.visited_[room];
+    if (!flag(1 + static_cast<std::size_t>(room), visited) || (visited && !a_room(room, tables))) {
       return std::nullopt;
     }
-    known.take(exit);
+  }
+  for (int room = 1; room <= kMaxRooms; ++room) {
+    for (int direction = 1; direction <= kDirections; ++direction) {
+      bool taken = false;
+      const std::size_t at =
+          2 + kMaxRooms + static_cast<std::size_t>((room - 1) * kDirections + direction);
+      if (!flag(at, taken)) return std::nullopt;
+      if (!taken) continue;
+      // Only an exit of the tables, between two rooms visited.
+      if (!known.visited(room) || !known.visited(exit_of(tables, room, direction))) {
+        return std::nullopt;
+      }
+      known.taken_[room] |= direction_bit(direction);
+    }
   }
   return known;
 }

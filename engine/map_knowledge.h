@@ -3,22 +3,14 @@
 // a new afternoon, and never enters the saved game.
 #pragma once
 
-#include <bitset>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/world.h"
 
 namespace cunicolaria {
-
-struct TakenExit {
-  int from = 0;
-  int direction = 0;  // 1 to 6: N, S, E, O, A, B
-  int to = 0;
-  bool operator==(const TakenExit&) const = default;
-};
 
 class MapKnowledge {
  public:
@@ -29,27 +21,29 @@ class MapKnowledge {
   void turn_started(int room, int verb, const Tables& tables);
 
   bool visited(int room) const;
-  int visited_count() const { return static_cast<int>(visited_.count()); }
-  // The exits taken, in the order they were first taken.
-  const std::vector<TakenExit>& exits() const { return exits_; }
+  int visited_count() const;
+  // Whether the exit from `room` in `direction` (1 to 6: N, S, E, O, A, B) was
+  // taken; where it leads is the tables' to say.
+  bool took(int room, int direction) const;
+  int exits_taken() const;
   // Forgets everything; the next turn start visits its room again.
-  void clear();
+  void clear() { *this = MapKnowledge{}; }
 
-  // As a text of whole numbers, for a back-end that keeps it across sessions.
+  // As a text, for a back-end that keeps it across sessions: the format number,
+  // then a 0 or 1 for every room that may be, then for every room one for each of
+  // its six exits.
   std::string text() const;
   // The knowledge of `text`, checked against the tables: every room one of theirs,
   // every exit one of their exits between visited rooms. Empty when refused.
   static std::optional<MapKnowledge> from_text(std::string_view text, const Tables& tables);
 
   bool operator==(const MapKnowledge& other) const {
-    return visited_ == other.visited_ && exits_ == other.exits_;
+    return visited_ == other.visited_ && taken_ == other.taken_;
   }
 
  private:
-  void take(const TakenExit& exit);
-
-  std::bitset<kMaxRooms + 1> visited_;
-  std::vector<TakenExit> exits_;
+  std::array<bool, kMaxRooms + 1> visited_{};         // index 0 unused
+  std::array<unsigned char, kMaxRooms + 1> taken_{};  // a bit for each direction
   int last_room_ = 0;  // the room of the latest turn start, 0 before the first
 };
 

@@ -1,5 +1,6 @@
 // The player's map as the edition draws it: a name for every room and its place
-// on the sheet of its floor, read from data/map.txt.
+// on the sheet of its floor, from data/map.txt (data/map_tables.cmake makes the
+// table at build time).
 #pragma once
 
 #include <array>
@@ -20,7 +21,7 @@ constexpr int kDown = 6;
 
 struct MapFloor {
   int level = 0;  // 0 the ground floor, 1 above it, -1 below it
-  std::string name;
+  std::string_view name;
 };
 
 struct MapPlace {
@@ -28,25 +29,28 @@ struct MapPlace {
   int level = 0;
   int column = 0;  // grows to the east
   int row = 0;     // grows to the south
-  std::string name;
+  std::string_view name;
 };
 
+constexpr int kMostFloors = 8;
+
 struct MapLayout {
-  std::vector<MapFloor> floors;  // from the top floor down
+  std::array<MapFloor, kMostFloors> floors{};  // from the top floor down
+  int floor_count = 0;
   std::array<MapPlace, kMaxRooms + 1> places{};
 
   // The floor of a level, or null.
   const MapFloor* floor(int level) const;
   // The room's map name; for a room the layout does not place, its description.
-  std::string name_of(int room, const Tables& tables) const;
+  std::string_view name_of(int room, const Tables& tables) const;
 };
+
+// The built-in layout, data/map.txt as the build read it.
+extern const MapLayout kMapLayout;
 
 // The longest name, so that every line of the map keeps within 79 columns.
 constexpr std::size_t kLongestPlaceName = 48;
 
-// Reads the layout text (data/map.txt); on a fault, `error` says which line and
-// why, and the rooms read so far are kept.
-MapLayout read_map_layout(std::string_view text, std::string& error);
 // The room's exit in `direction` (1 to 6) by its two digits, 0 for none.
 int exit_of(const Tables& tables, int room, int direction);
 

@@ -1,9 +1,10 @@
 #include "engine/map_view.h"
 
 #include <algorithm>
+#include <charconv>
 
-#include "data/map_data.h"
 #include "engine/game.h"
+#include "engine/keeper.h"
 
 namespace cunicolaria {
 
@@ -14,167 +15,163 @@ constexpr std::string_view kHere = " (sei qui)";
 constexpr std::string_view kElsewhere = "Altrove";
 constexpr std::string_view kExitIndent = "   ";
 
-// The rooms visited on one floor (`placed` false: those the layout has no place
-// for), in reading order of the sheet.
-std::vector<int> rooms_on(const MapKnowledge& known, const MapLayout& layout, const Tables& tables,
-                          const MapFloor* floor) {
-  std::vector<int> rooms;
+// The place of a room on its sheet as one number, in reading order.
+int reading_key(const MapPlace& place) {
+  return place.row * 64 + place.column;
+}
+
+// The rooms visited on floor `f` of the layout, or with `f` the floor count
+// those it has no place for, in reading order of the sheet; returns how many.
+int rooms_on_floor(const MapKnowledge& known, const MapLayout& layout, const Tables& tables, int f,
+                   std::array<int, kMaxRooms>& rooms) {
+  int count = 0;
   for (int room = 1; room <= tables.room_count && room <= kMaxRooms; ++room) {
-    if (!known.visited(room)) continue;
     const MapPlace& place = layout.places[room];
-    if (floor ? place.placed && place.level == floor->level : !place.placed) rooms.push_back(room);
-  }
-  std::stable_sort(rooms.begin(), rooms.end(), [&](int a, int b) {
-    const MapPlace& pa = layout.places[a];
-    const MapPlace& pb = layout.places[b];
-    return pa.row != pb.row ? pa.row < pb.row : pa.column < pb.column;
-  });
-  return rooms;
-}
-
-// The exits taken from `room`, in direction order.
-std::vector<TakenExit> exits_from(const MapKnowledge& known, int room) {
-  std::vector<TakenExit> exits;
-  for (const TakenExit& exit : known.exits()) {
-    if (exit.from == room) exits.push_back(exit);
-  }
-  std::sort(exits.begin(), exits.end(),
-            [](const TakenExit& a, const TakenExit& b) { return a.direction < b.direction; });
-  return exits;
-}
-
-// Every floor with a room visited, and the rooms without a place last.
-template <typename Each>
-void for_each_floor(const MapKnowledge& known, const MapLayout& layout, const Tables& tables,
-                    Each each) {
-  for (const MapFloor& floor : layout.floors) {
-    const std::vector<int> rooms = rooms_on(known, layout, tables, &floor);
-    if (!rooms.empty()) each(&floor, rooms);
-  }
-  const std::vector<int> elsewhere = rooms_on(known, layout, tables, nullptr);
-  if (!elsewhere.empty()) each(nullptr, elsewhere);
-}
-
-void append_json_string(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[(c >> 4) & 0xf];
-      out += kHex[c & 0xf];
-    } else {
-      out += c;
+    const bool on = f < layout.floor_count ? place.placed && place.level == layout.floors[f].level
+                                           : !place.placed;
+    if (!on || !known.visited(room)) continue;
+    int at = count++;
+    for (; at > 0 && reading_key(layout.places[rooms[at - 1]]) > reading_key(place); --at) {
+      rooms[at] = rooms[at - 1];
     }
+    rooms[at] = room;
   }
-  out += '"';
+  return count;
+}
+
+std::string_view floor_name(const MapLayout& layout, int f) {
+  return f < layout.floor_count ? layout.floors[f].name : kElsewhere;
+}
+
+void add_number(std::string& out, int value) {
+  char digits[12];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 }  // namespace
 
 std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& layout,
                                    const Tables& tables, int here) {
-  std::vector<std::string> lines{std::string(kHeading)};
-  for_each_floor(known, layout, tables, [&](const MapFloor* floor, const std::vector<int>& rooms) {
-    lines.emplace_back();
-    lines.push_back("- " + std::string(floor ? std::string_view(floor->name) : kElsewhere) + ":");
-    for (const int room : rooms) {
-      std::string line = layout.name_of(room, tables);
-      if (room == here) line += kHere;
-      lines.push_back(std::move(line));
-      for (const TakenExit& exit : exits_from(known, room)) {
-        lines.push_back(std::string(kExitIndent) + std::string(kDirectionLetters[exit.direction]) +
-                        ": " + layout.name_of(exit.to, tables));
+  std::vector<std::string> lines;
+  const auto add = [&lines](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    std::string line(a);
+    line += b;
+    line += c;
+    lines.push_back(std::move(line));
+  };
+  add(kHeading);
+  std::array<int, kMaxRooms> rooms{};
+  for (int f = 0; f <= layout.floor_count; ++f) {
+    const int count = rooms_on_floor(known, layout, tables, f, rooms);
+    if (count == 0) continue;
+    add({});
+    add("- ", floor_name(layout, f), ":");
+    for (int i = 0; i < count; ++i) {
+      add(layout.name_of(rooms[i], tables), rooms[i] == here ? kHere : std::string_view());
+      for (int direction = 1; direction <= kDirections; ++direction) {
+        if (!known.took(rooms[i], direction)) continue;
+        add(kExitIndent, kDirectionLetters[direction],
+            ": " + std::string(layout.name_of(exit_of(tables, rooms[i], direction), tables)));
       }
     }
-  });
+  }
   return lines;
 }
 
-std::vector<std::vector<std::string>> map_pages(const std::vector<std::string>& lines) {
-  std::vector<std::vector<std::string>> pages;
-  std::size_t start = 0;
-  while (start < lines.size()) {
-    std::size_t end = std::min(lines.size(), start + kMapPageLines);
-    if (end < lines.size()) {
-      // A page ends on a room or an exit: a heading goes over with its floor.
-      std::size_t cut = end;
-      while (cut > start + 1 && (lines[cut - 1].empty() || lines[cut - 1].front() == '-')) --cut;
-      end = cut;
-    }
-    pages.emplace_back(lines.begin() + static_cast<std::ptrdiff_t>(start),
-                       lines.begin() + static_cast<std::ptrdiff_t>(end));
-    start = end;
-    // The next page begins with its heading, not with the empty line before it.
-    while (start < lines.size() && lines[start].empty()) ++start;
+std::size_t map_page_end(const std::vector<std::string>& lines, std::size_t start) {
+  std::size_t end = std::min(lines.size(), start + kMapPageLines);
+  if (end == lines.size()) return end;
+  // A room goes over with its exits, a floor's heading with its rooms.
+  std::size_t cut = end;
+  while (cut > start + 1 && (lines[cut].starts_with(kExitIndent) || lines[cut - 1].empty() ||
+                             lines[cut - 1].front() == '-')) {
+    --cut;
   }
-  return pages;
+  return cut > start + 1 ? cut : end;
 }
 
 std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, const Tables& tables,
                         int here) {
-  std::string json = "{\"here\":" + std::to_string(here) + ",\"floors\":[";
-  bool first_floor = true;
-  for_each_floor(known, layout, tables, [&](const MapFloor* floor, const std::vector<int>& rooms) {
-    if (!first_floor) json += ',';
-    first_floor = false;
-    json += "{\"name\":";
-    append_json_string(json, floor ? std::string_view(floor->name) : kElsewhere);
-    json += ",\"rooms\":[";
-    std::string exits;
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-      const int room = rooms[i];
+  std::string drawing = "here ";
+  add_number(drawing, here);
+  std::array<int, kMaxRooms> rooms{};
+  for (int f = 0; f <= layout.floor_count; ++f) {
+    const int count = rooms_on_floor(known, layout, tables, f, rooms);
+    if (count == 0) continue;
+    const bool placed = f < layout.floor_count;
+    drawing += "\nfloor ";
+    add_number(drawing, placed ? layout.floors[f].level : 99);
+    drawing += ' ';
+    drawing += floor_name(layout, f);
+    for (int i = 0; i < count; ++i) {
+      const MapPlace& place = layout.places[rooms[i]];
+      drawing += "\nroom ";
       // Rooms without a place stand in a row of their own.
-      const MapPlace& place = layout.places[room];
-      const int column = floor ? place.column : static_cast<int>(i);
-      const int row = floor ? place.row : 0;
-      if (i > 0) json += ',';
-      json += "{\"room\":" + std::to_string(room) + ",\"column\":" + std::to_string(column) +
-              ",\"row\":" + std::to_string(row) + ",\"name\":";
-      append_json_string(json, layout.name_of(room, tables));
-      json += '}';
-      for (const TakenExit& exit : exits_from(known, room)) {
-        const MapPlace& to = layout.places[exit.to];
-        const bool same_floor = floor && to.placed && to.level == floor->level;
-        if (!exits.empty()) exits += ',';
-        exits += "{\"from\":" + std::to_string(exit.from) + ",\"to\":" + std::to_string(exit.to) +
-                 ",\"direction\":\"" + std::string(kDirectionLetters[exit.direction]) +
-                 "\",\"sameFloor\":" + (same_floor ? "true" : "false") + ",\"toName\":";
-        append_json_string(exits, layout.name_of(exit.to, tables));
-        exits += '}';
+      for (const int value : {rooms[i], placed ? place.column : i, placed ? place.row : 0}) {
+        add_number(drawing, value);
+        drawing += ' ';
+      }
+      drawing += layout.name_of(rooms[i], tables);
+    }
+    for (int i = 0; i < count; ++i) {
+      for (int direction = 1; direction <= kDirections; ++direction) {
+        if (!known.took(rooms[i], direction)) continue;
+        const int to = exit_of(tables, rooms[i], direction);
+        drawing += "\nexit ";
+        add_number(drawing, rooms[i]);
+        drawing += ' ';
+        drawing += kDirectionLetters[direction];
+        drawing += ' ';
+        add_number(drawing, to);
+        const MapPlace& there = layout.places[to];
+        drawing += placed && there.placed && there.level == layout.floors[f].level ? " 1" : " 0";
       }
     }
-    json += "],\"exits\":[" + exits + "]}";
-  });
-  json += "],\"text\":";
-  std::string text;
-  for (const std::string& line : map_lines(known, layout, tables, here)) text += line + '\n';
-  append_json_string(json, text);
-  json += '}';
-  return json;
-}
-
-const MapLayout& PlayerMap::layout() {
-  if (!layout_) {
-    std::string error;  // the layout test holds the built-in text to no error
-    layout_ = read_map_layout(map_data(), error);
   }
-  return *layout_;
+  drawing += "\nlist";
+  for (const std::string& line : map_lines(known, layout, tables, here)) {
+    drawing += '\n';
+    drawing += line;
+  }
+  return drawing;
 }
 
-void PlayerMap::turn_started(const Game& game) {
-  known.turn_started(game.state.room, game.command.verb, game.tables);
+void PlayerMap::turn_started(const Game& game, HistoryKeeper& keeper) {
+  arrive(game, game.command.verb, keeper);
+}
+
+void PlayerMap::turn_shown_again(const Game& game, HistoryKeeper& keeper) {
+  arrive(game, 0, keeper);
+}
+
+void PlayerMap::arrive(const Game& game, int verb, HistoryKeeper& keeper) {
+  if (!kept_map_asked_) {
+    kept_map_asked_ = true;
+    const std::string kept = keeper.kept_map();
+    if (!kept.empty()) {
+      if (std::optional<MapKnowledge> known = MapKnowledge::from_text(kept, game.tables)) {
+        known_ = *known;
+      }
+    }
+  }
+  if (keeper.map_forgotten()) known_.clear();
+  known_.turn_started(game.state.room, verb, game.tables);
+  if (keeper.keeps_map()) {
+    keeper.keep_map(known_.text(), map_drawing(known_, kMapLayout, game.tables, game.state.room));
+  }
 }
 
 void PlayerMap::show(Game& game) {
-  const std::vector<std::vector<std::string>> pages =
-      map_pages(map_lines(known, layout(), game.tables, game.state.room));
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0) game.press_space();
-    for (const std::string& line : pages[i]) game.say(line);
+  const std::vector<std::string> lines =
+      map_lines(known_, kMapLayout, game.tables, game.state.room);
+  for (std::size_t start = 0; start < lines.size();) {
+    if (start > 0) {
+      game.press_space();
+      while (start < lines.size() && lines[start].empty()) ++start;  // a screen starts on text
+    }
+    for (const std::size_t end = map_page_end(lines, start); start < end; ++start) {
+      game.say(lines[start]);
+    }
   }
 }
 

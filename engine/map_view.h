@@ -2,7 +2,6 @@
 // list of places visited, floor by floor, and as a drawing for the browser.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 namespace cunicolaria {
 
 class Game;
+class HistoryKeeper;
 
 // At most this many lines of the list stand on one screen before a pause, so that
 // a page, the pause line and the turn start after the last one fit 25 rows.
@@ -23,30 +23,38 @@ constexpr std::size_t kMapPageLines = 18;
 // each with the exits taken from it.
 std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& layout,
                                    const Tables& tables, int here);
-// The lines cut into screens of at most kMapPageLines, never after a floor's
-// heading or an empty line.
-std::vector<std::vector<std::string>> map_pages(const std::vector<std::string>& lines);
+// Where the screen of the lines that starts at `start` ends (one past its last
+// line): at most kMapPageLines, a room never parted from its exits nor a floor's
+// heading from its first room. The next screen starts after the empty lines there.
+std::size_t map_page_end(const std::vector<std::string>& lines, std::size_t start);
 
-// The drawing for the page, as JSON: every floor with a room visited, its rooms
-// at their places, the exits taken from them, `here`, and the list as text.
+// The drawing for the page (web/map.js), a line for each thing: "here ROOM";
+// then for every floor with a room visited "floor LEVEL Name", each of its rooms
+// "room NUMBER COLUMN ROW Name", each exit taken from them "exit FROM LETTER TO
+// SAME" (SAME 1 when it stays on the floor); then "list" and the list MAPPA prints.
 std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, const Tables& tables,
                         int here);
 
-// The player's map of a session: what the player knows, and the layout it is
-// drawn on, read the first time it is needed.
+// The player's map of a session: what the player knows, drawn on the built-in
+// layout.
 class PlayerMap {
  public:
-  // The turn start of `game` has been shown.
-  void turn_started(const Game& game);
+  // A turn start of `game` has been shown: its room visited, the exit that led
+  // there taken, and the keeper handed the map.
+  void turn_started(const Game& game, HistoryKeeper& keeper);
+  // The turn start has been shown again without the clock (after ANNULLA the
+  // room may be another): the room visited, no exit taken.
+  void turn_shown_again(const Game& game, HistoryKeeper& keeper);
   // MAPPA: prints the list, with a pause between screens.
   void show(Game& game);
 
-  MapKnowledge known;
-
-  const MapLayout& layout();
+  const MapKnowledge& known() const { return known_; }
 
  private:
-  std::optional<MapLayout> layout_;
+  void arrive(const Game& game, int verb, HistoryKeeper& keeper);
+
+  MapKnowledge known_;
+  bool kept_map_asked_ = false;
 };
 
 }  // namespace cunicolaria

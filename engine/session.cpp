@@ -4,6 +4,7 @@
 
 #include "engine/edition.h"
 #include "engine/game.h"
+#include "engine/state_formats.h"
 
 namespace cunicolaria {
 

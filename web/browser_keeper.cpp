@@ -19,6 +19,26 @@ EM_JS(void, js_game_restored, (), {
 EM_JS(void, js_kept_game_refused, (const char* reason, int length), {
   Module["host"].keptGameRefused(UTF8ToString(reason, length));
 });
+// The map panel of the page (web/map.js); a module without one keeps no map.
+EM_JS(int, js_kept_map_length, (), {
+  const map = Module["map"];
+  Module["keptMap"] = map ? new TextEncoder().encode(map.keptKnowledge()) : new Uint8Array();
+  return Module["keptMap"].length;
+});
+EM_JS(void, js_take_kept_map, (char* destination), {
+  HEAPU8.set(Module["keptMap"], destination);
+  Module["keptMap"] = undefined;
+});
+EM_JS(void, js_keep_map, (const char* knowledge, int knowledge_length, const char* drawing,
+                          int drawing_length), {
+  const map = Module["map"];
+  if (map) map.keep(UTF8ToString(knowledge, knowledge_length), UTF8ToString(drawing, drawing_length));
+});
+EM_JS(int, js_map_forgotten, (), {
+  const map = Module["map"];
+  return map && map.takeForgetting() ? 1 : 0;
+});
+
 // What the page's buttons for ANNULLA offer at the line about to be read: 1 going
 // back a move, 0 nothing earlier, 2 taking back the ending.
 EM_JS(void, js_offer_take_back, (int what), {
@@ -100,6 +120,25 @@ void BrowserKeeper::reading_command(bool can_go_back) {
 
 void BrowserKeeper::reading_play_again() {
   js_offer_take_back(2);
+}
+
+}  // namespace cunicolaria
+
+namespace cunicolaria {
+
+std::string BrowserKeeper::kept_map() {
+  std::string text(static_cast<std::size_t>(js_kept_map_length()), '\0');
+  if (!text.empty()) js_take_kept_map(text.data());
+  return text;
+}
+
+void BrowserKeeper::keep_map(std::string_view knowledge, std::string_view drawing) {
+  js_keep_map(knowledge.data(), static_cast<int>(knowledge.size()), drawing.data(),
+              static_cast<int>(drawing.size()));
+}
+
+bool BrowserKeeper::map_forgotten() {
+  return js_map_forgotten() != 0;
 }
 
 }  // namespace cunicolaria

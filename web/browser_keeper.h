@@ -22,6 +22,11 @@ class BrowserKeeper : public HistoryKeeper {
   void forget() override;
   void saved_game_restored() override;
   void refused(std::string_view reason) override;
+  // The player's map, in a storage item of its own (web/map.js).
+  std::string kept_map() override;
+  bool keeps_map() const override { return true; }
+  void keep_map(std::string_view knowledge, std::string_view drawing) override;
+  bool map_forgotten() override;
   void reading_command(bool can_go_back) override;
   void reading_play_again() override;
   void keep_hints(std::string_view hints) override;

@@ -617,6 +617,7 @@ export class Host {
     this.typeahead = [];
     this.elements.field.hidden = true;
     this.elements.proceed.hidden = true;
+    this.hideTakeBack();
   }
 
   // --- The end -------------------------------------------------------------------

@@ -12,6 +12,7 @@ import {
   storageKey,
   storageToBytes,
 } from './host.js';
+import { MapPanel } from './map.js';
 import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
 
@@ -74,6 +75,9 @@ const uploadInput = $('upload-file');
 const announce = $('announce');
 
 let host = null;
+// Beside the text on a wide window, folded above the buttons on a narrow one.
+const mapPanel = new MapPanel({ sheets: $('map-sheets'), list: $('map-list'), forget: $('map-forget') });
+$('map-panel').open = !window.matchMedia('(max-width: 70rem)').matches;
 
 function say(text) {
   status.textContent = text;
@@ -118,6 +122,7 @@ function start(resume = '', text = '') {
     showEnd(text);
   };
   createGame(run, {
+    map: mapPanel,
     onAbort: () => stop('Il gioco si è interrotto per un errore interno.'),
   }).catch(() => {
     if (window.cunicolariaStatus === undefined) stop('Non sono riuscito a caricare il gioco.');

@@ -4,10 +4,10 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/utf8.h"
-#include "data/map_data.h"
 #include "engine/map_view.h"
 #include "tests/unit/game_harness.h"
 
@@ -17,22 +17,21 @@ namespace {
 using testing::GameHarness;
 
 struct MapTest : ::testing::Test {
-  MapTest() { layout = read_map_layout(map_data(), error); }
   const Tables& tables() { return harness.game.tables; }
 
   GameHarness harness;
-  std::string error;
-  MapLayout layout;
+  const MapLayout& layout = kMapLayout;
 };
 
 TEST_F(MapTest, EveryRoomIsNamedOnceAndPlacedOnAFloor) {
-  ASSERT_EQ(error, "");
-  std::set<std::string> names;
+  std::set<std::string_view> names;
+  std::set<std::tuple<int, int, int>> cells;
   for (int room = 1; room <= kMaxRooms; ++room) {
     const MapPlace& place = layout.places[room];
     EXPECT_EQ(place.placed, room <= tables().room_count) << "room " << room;
     if (!place.placed) continue;
     EXPECT_TRUE(names.insert(place.name).second) << place.name;
+    EXPECT_TRUE(cells.insert({place.level, place.column, place.row}).second) << "room " << room;
     EXPECT_NE(layout.floor(place.level), nullptr) << "room " << room;
     // "   N: " before an exit's name, " (sei qui)" after a room's.
     EXPECT_LE(utf8::length(place.name) + 10, 79u) << place.name;
@@ -40,7 +39,6 @@ TEST_F(MapTest, EveryRoomIsNamedOnceAndPlacedOnAFloor) {
 }
 
 TEST_F(MapTest, EveryExitRunsTheWayItSaysButTheHillsStairs) {
-  ASSERT_EQ(error, "");
   std::vector<std::string> crooked;
   for (const CrookedExit& exit : crooked_exits(layout, tables())) {
     crooked.push_back(std::to_string(exit.from) + " " +
@@ -51,37 +49,6 @@ TEST_F(MapTest, EveryExitRunsTheWayItSaysButTheHillsStairs) {
   // ground floor: its stairs cannot change floor.
   EXPECT_EQ(crooked, (std::vector<std::string>{"7 B 11: up or down on the same floor",
                                                "11 A 7: up or down on the same floor"}));
-}
-
-TEST_F(MapTest, AFaultyLayoutSaysWhichLineAndWhy) {
-  const struct {
-    const char* text;
-    const char* error;
-  } cases[] = {
-      {"floor 0 \"Terra\"\nroom 1 0 0 0 \"A\"\nroom 1 0 1 0 \"B\"\n",
-       "line 3: the room is placed twice"},
-      {"floor 0 \"Terra\"\nroom 1 0 0 0 \"A\"\nroom 2 0 1 0 \"A\"\n",
-       "line 3: the name is already another room's"},
-      {"floor 0 \"Terra\"\nroom 1 0 0 0 \"A\"\nroom 2 0 0 0 \"B\"\n",
-       "line 3: the place is already another room's"},
-      {"floor 0 \"Terra\"\nroom 1 1 0 0 \"A\"\n",
-       "line 2: the room's floor is not declared above it"},
-      {"floor 0 \"Terra\"\nfloor 1 \"Su\"\n", "line 2: the floors go from the top down"},
-      {"# a comment\n\nroom 1 0 0 0 \"A\"\n", "line 3: the room's floor is not declared above it"},
-      {"floor 0 \"Terra\"\nroom 51 0 0 0 \"A\"\n", "line 2: no such room number"},
-      {"floor 0 \"Terra\"\nroom 1 0 0 \"A\"\n",
-       "line 2: a room is: room NUMBER LEVEL COLUMN ROW \"Name\""},
-      {"floor 0 \"Terra\"\nroom 1 0 0 0 \"A\" more\n",
-       "line 2: a room is: room NUMBER LEVEL COLUMN ROW \"Name\""},
-      {"floor 0 \"Terra\"\nroom 1 0 -1 0 \"A\"\n", "line 2: a column and a row run from 0 to 20"},
-      {"floor 0 \"Terra\"\nroom 1 0 0 0 \"\"\n", "line 2: a name has 1 to 48 characters"},
-      {"piano 0 \"Terra\"\n", "line 1: a line begins with floor, room or #"},
-  };
-  for (const auto& c : cases) {
-    std::string why;
-    read_map_layout(c.text, why);
-    EXPECT_EQ(why, c.error) << c.text;
-  }
 }
 
 TEST_F(MapTest, AWalkVisitsRoomsAndTakesOnlyTheExitsWalked) {
@@ -96,7 +63,8 @@ TEST_F(MapTest, AWalkVisitsRoomsAndTakesOnlyTheExitsWalked) {
   known.turn_started(35, 0, tables());   // a game taken back or resumed here
   EXPECT_EQ(known.visited_count(), 5);
   EXPECT_TRUE(known.visited(33) && known.visited(35) && !known.visited(12));
-  EXPECT_EQ(known.exits(), (std::vector<TakenExit>{{11, 2, 3}, {3, 1, 11}, {33, 6, 34}}));
+  EXPECT_EQ(known.exits_taken(), 3);
+  EXPECT_TRUE(known.took(11, 2) && known.took(3, 1) && known.took(33, 6));
 }
 
 TEST_F(MapTest, KnowledgeComesBackFromItsTextAndNothingElse) {
@@ -104,26 +72,34 @@ TEST_F(MapTest, KnowledgeComesBackFromItsTextAndNothingElse) {
   for (const auto& [room, verb] : {std::pair{11, 0}, {12, 3}, {13, 5}, {12, 6}}) {
     known.turn_started(room, verb, tables());
   }
-  EXPECT_EQ(known.text(), "1 R 11 12 13 X 11 3 12 12 5 13 13 6 12");
-  const std::optional<MapKnowledge> back = MapKnowledge::from_text(known.text(), tables());
+  const std::string text = known.text();
+  EXPECT_EQ(text.substr(0, 2), "1 ");
+  EXPECT_EQ(text.substr(2, 50), std::string(10, '0') + "111" + std::string(37, '0'));
+  // Six flags a room: the square east, the atrium up, the office down.
+  std::string taken(300, '0');
+  taken[10 * 6 + 2] = taken[11 * 6 + 4] = taken[12 * 6 + 5] = '1';
+  EXPECT_EQ(text.substr(53), taken);
+  const std::optional<MapKnowledge> back = MapKnowledge::from_text(text, tables());
   ASSERT_TRUE(back);
   EXPECT_TRUE(*back == known);
-  EXPECT_TRUE(MapKnowledge::from_text("1 R X", tables()));
+  EXPECT_TRUE(MapKnowledge::from_text(MapKnowledge{}.text(), tables()));
 
-  for (const char* refused : {
-           "",                   // nothing
-           "2 R 11 X",           // another format
-           "1 R 11",             // no exits part
-           "1 R 11 43 X",        // no such room
-           "1 R 0 X",            // no room 0
-           "1 R 11 3 X 11 1 3",  // north from the square is no exit
-           "1 R 11 X 11 2 3",    // to a room not visited
-           "1 R 11 3 X 11 2",    // an exit cut short
-           "1 R 11 3 X 11 7 3",  // no such direction
-           "1 R  11 X",          // two blanks
-           "1 R 11 X ",          // a blank at the end
-           "1 R 0011 X",         // a number too long
-           "1 R -11 X",          // a negative room
+  const auto changed = [&](std::size_t at, char c) {
+    std::string t = text;
+    t[at] = c;
+    return t;
+  };
+  for (const std::string& refused : {
+           std::string(),
+           text.substr(1),                 // cut short
+           text + "0",                     // too long
+           changed(0, '2'),                // another format
+           changed(1, '0'),                // no blank after the format
+           changed(2 + 20, 'x'),           // neither 0 nor 1
+           changed(2 + 42, '1'),           // room 43: no such room
+           changed(53 + 10 * 6, '1'),      // north from the square is no exit
+           changed(53 + 0 * 6, '1'),       // from room 1, never visited
+           changed(53 + 10 * 6 + 1, '1'),  // south from the square, to a room not visited
        }) {
     EXPECT_FALSE(MapKnowledge::from_text(refused, tables())) << '"' << refused << '"';
   }
@@ -163,29 +139,48 @@ TEST_F(MapTest, TheWholeMapKeepsWithinTheScreenPageByPage) {
   EXPECT_EQ(known.visited_count(), 42);
   const std::vector<std::string> lines = map_lines(known, layout, tables(), 11);
   std::size_t listed = 0;
-  for (const auto& page : map_pages(lines)) {
-    ASSERT_FALSE(page.empty());
-    EXPECT_LE(page.size(), kMapPageLines);
-    EXPECT_FALSE(page.back().empty() || page.back().front() == '-') << page.back();
-    EXPECT_FALSE(page.front().empty());
-    for (const std::string& line : page) {
-      EXPECT_LE(utf8::length(line), 79u) << line;
-      if (line.starts_with("   ")) ++listed;
+  for (std::size_t start = 0; start < lines.size();) {
+    while (lines[start].empty()) ++start;
+    const std::size_t end = map_page_end(lines, start);
+    ASSERT_LT(start, end);
+    EXPECT_LE(end - start, kMapPageLines);
+    const std::string& first = lines[start];
+    const std::string& last = lines[end - 1];
+    EXPECT_FALSE(first.starts_with("   ")) << first;
+    EXPECT_FALSE(last.empty() || last.front() == '-') << last;
+    for (; start < end; ++start) {
+      EXPECT_LE(utf8::length(lines[start]), 79u) << lines[start];
+      if (lines[start].starts_with("   ")) ++listed;
     }
   }
-  EXPECT_EQ(listed, known.exits().size());
+  EXPECT_EQ(static_cast<int>(listed), known.exits_taken());
 }
 
-TEST_F(MapTest, TheDrawingEscapesItsTexts) {
+TEST_F(MapTest, TheDrawingHasTheRoomsTheExitsAndTheList) {
   MapKnowledge known;
-  known.turn_started(11, 0, tables());
-  known.turn_started(3, 2, tables());
-  const std::string drawing = map_drawing(known, layout, tables(), 3);
-  EXPECT_EQ(drawing.substr(0, 40), "{\"here\":3,\"floors\":[{\"name\":\"Piano terra");
-  EXPECT_NE(drawing.find("{\"from\":11,\"to\":3,\"direction\":\"S\",\"sameFloor\":true"),
-            std::string::npos);
-  EXPECT_NE(drawing.find("\"text\":\"I luoghi dove sei stato e le uscite che hai preso:\\u000a"),
-            std::string::npos);
+  for (const auto& [room, verb] : {std::pair{11, 0}, {3, 2}, {4, 6}}) {
+    known.turn_started(room, verb, tables());
+  }
+  EXPECT_EQ(map_drawing(known, layout, tables(), 4),
+            "here 4\n"
+            "floor 0 Piano terra\n"
+            "room 11 1 1 Spiazzo con le panchine\n"
+            "room 3 1 3 Viale del parco, presso un albero\n"
+            "exit 11 S 3 1\n"
+            "exit 3 B 4 0\n"
+            "floor -1 Primo piano interrato\n"
+            "room 4 1 5 Stanza del centralino\n"
+            "list\n"
+            "I luoghi dove sei stato e le uscite che hai preso:\n"
+            "\n"
+            "- Piano terra:\n"
+            "Spiazzo con le panchine\n"
+            "   S: Viale del parco, presso un albero\n"
+            "Viale del parco, presso un albero\n"
+            "   B: Stanza del centralino\n"
+            "\n"
+            "- Primo piano interrato:\n"
+            "Stanza del centralino (sei qui)");
 }
 
 }  // namespace

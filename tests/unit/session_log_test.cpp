@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "console/disk_files.h"
 #include "console/plain_console.h"
 #include "data/builtin_data.h"
 #include "engine/session.h"
@@ -148,6 +152,22 @@ TEST(SessionLogTest, ReplayInPlainModeShowsTheSameScreenDespiteKeysTypedDuringLo
   EXPECT_EQ(play(replay, story_bindings(), builtin_data()), status);
   EXPECT_EQ(replay_screen.text, screen.text);
   EXPECT_EQ(log.text, typed);
+}
+
+// A log that cannot be opened is refused in the saved game's own words: the same
+// phrase for a protected file, for a folder the player may not write in, and for
+// a circle of links.
+TEST(SessionLogTest, ALogThatCannotBeOpenedSaysWhyAsTheSaveDoes) {
+  const std::string existing = ::testing::TempDir() + "cunicolaria-log-reason.txt";
+  { std::ofstream(existing) << "x"; }
+  const std::string missing = ::testing::TempDir() + "cunicolaria-no-such-log.txt";
+  EXPECT_EQ(write_failure_text(EACCES, existing), existing + " è protetto da scrittura");
+  EXPECT_EQ(write_failure_text(EACCES, missing),
+            DiskFiles::reason_for(EACCES, DiskFiles::Doing::saving, "SITUAZ.SIT"));
+  EXPECT_EQ(write_failure_text(EPERM, missing), "non ho il permesso di scrivere nella cartella");
+  EXPECT_EQ(write_failure_text(ELOOP, "partita.log"),
+            "partita.log rimanda a troppi collegamenti simbolici (forse in cerchio)");
+  std::remove(existing.c_str());
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   await game.pastIntroduction();
   assert.equal(await game.focusedId(), 'command');
   const order = [];
-  for (let step = 0; step < 3; ++step) {
+  for (let step = 0; step < 5; ++step) {
     await page.keyboard.press('Tab');
     const focused = await page.evaluate(() => {
       const style = getComputedStyle(document.activeElement);
@@ -291,18 +291,17 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
     assert.ok(Number.parseFloat(focused.width) >= 2, JSON.stringify(focused));
     order.push(focused.id);
   }
-  assert.deepEqual(order, ['download', 'upload', 'transcript']);
-  for (let step = 0; step < 3; ++step) await page.keyboard.press('Shift+Tab');
+  assert.deepEqual(order, ['map-summary', 'map-forget', 'download', 'upload', 'transcript']);
+  for (let step = 0; step < 5; ++step) await page.keyboard.press('Shift+Tab');
   assert.equal(await game.focusedId(), 'command');
 
   // A button used from the keyboard gives the focus back to the field, also when
   // the upload's file dialog closes without a file.
-  await page.keyboard.press('Tab');
+  for (let step = 0; step < 3; ++step) await page.keyboard.press('Tab');
   await page.keyboard.press('Enter');
   assert.match(await game.status(), /nessun salvataggio/);
   assert.equal(await game.focusedId(), 'command');
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Tab');
+  for (let step = 0; step < 4; ++step) await page.keyboard.press('Tab');
   assert.equal(await game.focusedId(), 'upload');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => true);  // one round trip for the dialog's event
@@ -331,8 +330,11 @@ function cutRings(page) {
     const cut = [];
     const controls = document.querySelectorAll('button, input, summary, [tabindex]');
     for (const control of controls) {
-      // Hidden and disabled controls take no focus.
-      if (control.getClientRects().length === 0 || control.disabled) continue;
+      // Hidden and disabled controls take no focus, nor those inside a folded
+      // section, which the browser leaves out of the page.
+      if (control.getClientRects().length === 0 || control.disabled || !control.checkVisibility()) {
+        continue;
+      }
       control.focus();
       const style = getComputedStyle(control);
       const name = control.id || control.textContent.trim() || control.tagName;

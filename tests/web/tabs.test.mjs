@@ -61,6 +61,7 @@ test('a second tab offers the game open in the first, and takes it over whole', 
     assert.equal(await panel(a).locator('p').textContent(), TAKEN_OVER);
     assert.ok(await a.field.isHidden());
     assert.ok(await a.proceed.isHidden());
+    assert.ok(await a.page.locator('#undo').isHidden());
 
     // B's turns are kept, and nothing A still holds writes over them.
     await b.command('O');
