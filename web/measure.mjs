@@ -62,7 +62,7 @@ async function titleShown(page) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
-const server = await serveFolder(site, { gzip: true });
+const server = await serveFolder(site, { gzip: true, brotli: process.argv.includes('--brotli') });
 const browser = await chromium.launch(launchOptions(executablePath));
 const first = { times: [], bytes: [], installed: [] };
 const repeat = { times: [], bytes: [], fromWorker: true };
