@@ -166,7 +166,8 @@ class Plan {
 
 // How many times to wait at the gate for Romolo, after `commands` more turns.
 int waits_for_romolo(const Game& g, std::size_t commands) {
-  if (at(g, kRomolo) == -kStreet) return 0;
+  // Already there, or a count that says he came (a restored game may say so).
+  if (at(g, kRomolo) == -kStreet || g.state.timer_2 > kRomoloHasCome) return 0;
   long t = g.state.timer_2 - static_cast<long>(commands);
   int waits = 0;
   while (t > 0) {

@@ -13,6 +13,7 @@ import {
   storageToBytes,
 } from './host.js';
 import { MapPanel } from './map.js';
+import { offerHints } from './hints.js';
 import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
 
@@ -87,6 +88,9 @@ function focusGame() {
   if (!field.hidden) field.focus();
   else if (!proceed.hidden) proceed.focus();
 }
+
+// "Un suggerimento": the game's next hint, in the status area (web/hints.js).
+offerHints($('hint'), { currentHost: () => host, say, focusGame });
 
 function showEnd(text) {
   ended.querySelector('p').textContent = text;

@@ -281,7 +281,7 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   await game.pastIntroduction();
   assert.equal(await game.focusedId(), 'command');
   const order = [];
-  for (let step = 0; step < 5; ++step) {
+  for (let step = 0; step < 6; ++step) {
     await page.keyboard.press('Tab');
     const focused = await page.evaluate(() => {
       const style = getComputedStyle(document.activeElement);
@@ -291,8 +291,8 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
     assert.ok(Number.parseFloat(focused.width) >= 2, JSON.stringify(focused));
     order.push(focused.id);
   }
-  assert.deepEqual(order, ['map-summary', 'map-forget', 'download', 'upload', 'transcript']);
-  for (let step = 0; step < 5; ++step) await page.keyboard.press('Shift+Tab');
+  assert.deepEqual(order, ['map-summary', 'map-forget', 'download', 'upload', 'transcript', 'hints-summary']);
+  for (let step = 0; step < 6; ++step) await page.keyboard.press('Shift+Tab');
   assert.equal(await game.focusedId(), 'command');
 
   // A button used from the keyboard gives the focus back to the field, also when
@@ -319,7 +319,7 @@ test('the keyboard alone reaches every button, with a visible focus, and comes b
   await page.locator('#ended').waitFor({ state: 'visible' });
   assert.equal(await game.focusedId(), 'restart');
   await page.keyboard.press('Shift+Tab');
-  assert.equal(await game.focusedId(), 'transcript');
+  assert.equal(await game.focusedId(), 'hints-summary');
   await finish(game);
 });
 
@@ -361,6 +361,7 @@ function cutRings(page) {
         }
       }
     }
+    document.activeElement?.blur();  // the keys that follow go to the page again
     return cut;
   });
 }
