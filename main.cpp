@@ -93,9 +93,13 @@ int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask, cunicolari
     } catch (const cunicolaria::EndOfInput&) {
       console.write("\n");  // the keyboard ended at the question
     }
-    // Left with Ctrl-D or Ctrl-C: the game waits for the next start.
-    if (keeper.game_kept())
+    // Left with Ctrl-D or Ctrl-C: the game waits for the next start, as it was
+    // when it was last kept, which is not now after a failure to keep it.
+    if (keeper.game_kept() && keeper.behind()) {
+      console.say("La partita è conservata com'era prima dell'errore: potrai continuarla da lì.");
+    } else if (keeper.game_kept()) {
       console.say("La partita è conservata: la prossima volta potrai continuarla.");
+    }
   } catch (const cunicolaria::EndOfOutput&) {
   }
   return status;

@@ -22,6 +22,9 @@ class TerminalKeeper : public HistoryKeeper {
   void offer(bool ask);
   // Whether a game in progress stays kept for the next start.
   bool game_kept() const { return file_.holds_a_game(); }
+  // Whether the last turn start could not be kept, so that the game kept for
+  // the next start is an earlier one.
+  bool behind() const { return failure_said_; }
 
   std::string kept_history() override { return std::move(offered_); }
   void keep(const History& history, int object_count) override;

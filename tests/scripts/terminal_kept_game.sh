@@ -307,6 +307,10 @@ if [[ $as_player != none ]]; then
   [[ $(screen | grep -c "Non riesco a conservare") -eq 1 ]] || fail "the failure was said again"
   keys C-d
   expect_ended 0 "a folder that stops taking the game"
+  # Leaving, the game does not say that this turn is kept, only an earlier one.
+  expect_screen_has "La partita è conservata com'era prima dell'errore: potrai continuarla da lì." \
+    "leaving after the failure"
+  ! screen_has "$KEPT_LINE" || fail "leaving after the failure: the game said this turn is kept"
   [[ $(cat "$midway/cunicolaria/partita") == "$taken" ]] || fail "the last game kept was lost"
   chmod 755 "$midway/cunicolaria"
   rm -rf "$midway"
