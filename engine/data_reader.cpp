@@ -1,12 +1,24 @@
 #include "engine/data_reader.h"
 
+#include <array>
 #include <cstring>
 
 namespace cunicolaria {
 
 namespace {
-bool is_line_end(char c) {
-  return c == '\r' || c == '\n';
+// What each character is to the reader, looked up once a character: the game
+// reads the whole text at every start.
+enum : unsigned char { kBlank = 1, kLineEnd = 2, kComma = 4 };
+constexpr std::array<unsigned char, 256> kKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  kinds[' '] = kinds['\t'] = kBlank;
+  kinds['\r'] = kinds['\n'] = kLineEnd;
+  kinds[','] = kComma;
+  return kinds;
+}();
+
+bool is(char c, unsigned kinds) {
+  return (kKinds[static_cast<unsigned char>(c)] & kinds) != 0;
 }
 }  // namespace
 
@@ -15,7 +27,7 @@ std::optional<std::string_view> DataReader::next_item() {
   const char* const end = begin + data_.size();
   const char* p = begin + pos_;
   // Blanks and blank lines between records carry no item.
-  while (p < end && (*p == ' ' || *p == '\t' || is_line_end(*p))) ++p;
+  while (p < end && is(*p, kBlank | kLineEnd)) ++p;
   if (p == end) {
     pos_ = data_.size();
     return std::nullopt;
@@ -28,20 +40,20 @@ std::optional<std::string_view> DataReader::next_item() {
     item = std::string_view(text, static_cast<std::size_t>((close ? close : end) - text));
     p = close ? close + 1 : end;
     // Anything between the closing quote and the separator is not part of the item.
-    while (p < end && *p != ',' && !is_line_end(*p)) ++p;
+    while (p < end && !is(*p, kComma | kLineEnd)) ++p;
   } else {
     const char* const start = p;
-    while (p < end && *p != ',' && !is_line_end(*p)) ++p;
+    while (p < end && !is(*p, kComma | kLineEnd)) ++p;
     const char* last = p;
-    while (last > start && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    while (last > start && is(last[-1], kBlank)) --last;
     item = std::string_view(start, static_cast<std::size_t>(last - start));
   }
   // The separator: blanks, then one comma or all the line ends that follow.
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  while (p < end && is(*p, kBlank)) ++p;
   if (p < end && *p == ',') {
     ++p;
   } else {
-    while (p < end && is_line_end(*p)) ++p;
+    while (p < end && is(*p, kLineEnd)) ++p;
   }
   pos_ = static_cast<std::size_t>(p - begin);
   return item;

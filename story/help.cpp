@@ -1,6 +1,5 @@
 // Help: the command summary, its short form for VAI, and the emergency screen
 // that hides the game behind a page of statistics.
-#include <cmath>
 
 #include "engine/game.h"
 #include "story/story.h"
@@ -64,6 +63,15 @@ void go_where(Game& g) {
   command_summary(g);
 }
 
+// A float rounded to the nearest whole number, halves to the even one, as the
+// default rounding does; for the magnitudes below 2^23 that the table holds. Done
+// by hand: the one call of the maths library would cost the program loading
+// that whole library at every start.
+float nearest_even(float value) {
+  constexpr float kUnit = 8388608.0f;  // 2^23: past it, a float holds no fraction
+  return value >= 0 ? (value + kUnit) - kUnit : (value - kUnit) + kUnit;
+}
+
 // Routine 106: the emergency screen, in single precision as it always was.
 void emergency_screen(Game& g) {
   Screen& screen = g.screen;
@@ -78,7 +86,7 @@ void emergency_screen(Game& g) {
   g.empty_line();
   for (int year = 1971; year <= 1986; ++year) {
     const float thousands = 2.17f * static_cast<float>(year) - 4000.0f;
-    const long population = static_cast<long>(std::nearbyint(thousands));
+    const long population = static_cast<long>(nearest_even(thousands));
     const float gnp = 7.421f * static_cast<float>(population);
     screen.print_number(static_cast<long>(year));
     screen.next_zone();

@@ -1,12 +1,13 @@
 // Measures the web edition as a player gets it, in headless Chromium with a
-// server that compresses with gzip: the time from navigation to the title screen
+// server that compresses with gzip (with --brotli, with Brotli, as most web
+// servers and CDNs now do for a browser that takes it): the time from navigation to the title screen
 // and the bytes transferred, on a first visit (nothing cached; the service
 // worker then keeps the site) and on a repeat visit (served from its cache),
 // the same first visit on a phone-like network (1.6 Mbps down, 750 kbps up, 150 ms
 // round trip, as Chromium's network emulation makes it), and the size of the
 // WebAssembly module.
 //
-//   node web/measure.mjs [--runs N] [--site FOLDER] [--check-size]
+//   node web/measure.mjs [--runs N] [--site FOLDER] [--brotli] [--check-size]
 //
 // Each first visit opens a fresh browser context, so nothing comes from a cache.
 // With --check-size the script fails when a first visit transfers more than
@@ -62,7 +63,8 @@ async function titleShown(page) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
-const server = await serveFolder(site, { gzip: true });
+const brotli = args.includes('--brotli');
+const server = await serveFolder(site, { gzip: true, brotli });
 const browser = await chromium.launch(launchOptions(executablePath));
 const first = { times: [], bytes: [], installed: [] };
 const repeat = { times: [], bytes: [], fromWorker: true };
@@ -115,7 +117,7 @@ console.log(`site: ${site}`);
 console.log(`first visit, navigation to title screen: median ${median(first.times).toFixed(0)} ms ` +
   `(fastest ${Math.min(...first.times).toFixed(0)} ms, slowest ${Math.max(...first.times).toFixed(0)} ms, ` +
   `${runs} runs; target ${TARGET_MS} ms)`);
-console.log(`first visit, transferred (gzip): ${kb(Math.max(...first.bytes))} to the title screen in ` +
+console.log(`first visit, transferred (${brotli ? 'Brotli' : 'gzip'}): ${kb(Math.max(...first.bytes))} to the title screen in ` +
   `${requests.length} requests (${requests.join(' ')}); ${kb(firstBytes)} once the service worker ` +
   `keeps the site (target ${kb(TARGET_BYTES)})`);
 console.log(`repeat visit, navigation to title screen: median ${median(repeat.times).toFixed(0)} ms, ` +

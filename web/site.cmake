@@ -2,7 +2,8 @@
 # Inputs: SITE (the folder), STAMP (touched when done), PAGE (the page's files,
 # separated by commas), TEMPLATES (files to fill in: index.html, the manifest and
 # the service worker), GAME (the compiled game, without its .js / .wasm suffix),
-# ICONS (the project's icons folder), VERSION and DESCRIPTION (the project's).
+# ICONS (the project's icons folder), VERSION and DESCRIPTION (the project's),
+# NODE (Node.js, if found) and PACK_TOOLS (web/, with pack.mjs and its packages).
 string(REPLACE "," ";" PAGE "${PAGE}")
 string(REPLACE "," ";" TEMPLATES "${TEMPLATES}")
 file(REMOVE_RECURSE ${SITE})
@@ -17,6 +18,18 @@ foreach(template ${TEMPLATES})
     configure_file(${template} ${SITE}/${name} @ONLY)
   endif()
 endforeach()
+
+# The page's scripts and style written into index.html (web/pack.mjs), when the
+# npm packages of web/ are installed (cd web && npm ci); without them the files
+# stay separate, which works the same, only slower on a slow network.
+if(NODE AND EXISTS ${PACK_TOOLS}/node_modules/esbuild/package.json)
+  execute_process(COMMAND ${NODE} ${PACK_TOOLS}/pack.mjs ${SITE} RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "web/pack.mjs could not pack the site")
+  endif()
+else()
+  message(WARNING "The site is not packed: no node, or no npm packages in web/ (cd web && npm ci)")
+endif()
 
 # What the service worker keeps: every file of the site but itself and the big
 # icon, which only an installing browser asks for. The cache name carries the

@@ -21,14 +21,16 @@ const TYPES = {
 
 // Starts serving `folder`; resolves to { origin, requests, bytesSent(), close(),
 // setOffline(flag) }. With `gzip`, every answer to a client that accepts it is
-// gzip-compressed. With `maxAge` (seconds), the browser may keep every file that
+// gzip-compressed; with `brotli` too, a client that accepts Brotli gets that
+// instead, as most web servers and CDNs now send it. With `maxAge` (seconds), the browser may keep every file that
 // long without asking again, as many web servers let it. Offline, every request
 // fails as with the network gone.
-export async function serveFolder(folder, { gzip = false, maxAge = 0 } = {}) {
+export async function serveFolder(folder, { gzip = false, brotli = false, maxAge = 0 } = {}) {
   const root = path.resolve(folder);
   const requests = [];
   let sent = 0;
   let offline = false;
+  const compressed = new Map();
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://localhost');
     if (offline) {
@@ -58,10 +60,19 @@ export async function serveFolder(folder, { gzip = false, maxAge = 0 } = {}) {
       response.end();
       return;
     }
-    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
-      body = zlib.gzipSync(body, { level: 9 });
-      headers['content-encoding'] = 'gzip';
+    const accepted = request.headers['accept-encoding'] ?? '';
+    const encoding =
+      brotli && /\bbr\b/.test(accepted) ? 'br' : gzip && /\bgzip\b/.test(accepted) ? 'gzip' : null;
+    if (encoding) {
+      // Compressed once for each version of a file, as a server of static files
+      // keeps them compressed: the slowest compression takes longer than the
+      // answer it shortens.
+      const key = `${encoding} ${etag}`;
+      if (!compressed.has(key)) compressed.set(key, compress(body, encoding));
+      body = compressed.get(key);
+      headers['content-encoding'] = encoding;
     }
+    if (gzip || brotli) headers.vary = 'accept-encoding';
     headers['content-length'] = body.length;
     sent += body.length;
     response.writeHead(200, headers);
@@ -85,6 +96,16 @@ export async function serveFolder(folder, { gzip = false, maxAge = 0 } = {}) {
         server.closeAllConnections();
       }),
   };
+}
+
+function compress(body, encoding) {
+  if (encoding === 'gzip') return zlib.gzipSync(body, { level: 9 });
+  return zlib.brotliCompressSync(body, {
+    params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length,
+    },
+  });
 }
 
 // The chromium found on PATH, as the tests and measurements must use.
