@@ -1,4 +1,5 @@
 // Options, the choice of back-end, and one session of the game.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,7 +55,9 @@ void print_help() {
       "\n"
       "Nel terminale la partita in corso è conservata a ogni mossa, anche se chiudi\n"
       "la finestra: alla prossima partenza ti viene chiesto se vuoi continuarla.\n"
-      "È in $XDG_STATE_HOME/cunicolaria (di solito ~/.local/state/cunicolaria).\n",
+      "È in $XDG_STATE_HOME/cunicolaria (di solito ~/.local/state/cunicolaria).\n"
+      "Con --log si comincia sempre da capo e la partita in corso resta dov'è: il\n"
+      "registro deve poter riprodurre la sessione dall'inizio.\n",
       CUNICOLARIA_VERSION);
 }
 
@@ -79,17 +82,40 @@ int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keep
   return status;
 }
 
+// A logged session in the terminal. A log plays its session back from a new
+// afternoon, so this one starts from a new afternoon too and keeps nothing,
+// leaving any game kept by an earlier run for the next start without --log.
+int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::LogFile& log,
+                            int& log_error) {
+  struct stat info {};
+  const std::string folder = cunicolaria::KeptGameFile::state_folder();
+  const std::string kept = folder + '/' + cunicolaria::KeptGameFile::kFileName;
+  try {
+    if (!folder.empty() && ::lstat(kept.c_str(), &info) == 0) {
+      console.say_and_wait(
+          "Con --log si comincia da capo: la partita in corso resta per la prossima volta.");
+    }
+  } catch (const cunicolaria::EndOfInput&) {
+    console.write("\n");
+    return 0;
+  } catch (const cunicolaria::EndOfOutput&) {
+    return 0;
+  }
+  cunicolaria::KeptInMemory keeper;
+  return play_session(console, keeper, &log, log_error);
+}
+
 // A session in the terminal, which keeps the game in progress in the player's
 // state folder; `ask`: whether to offer the kept game before the title.
-int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask, cunicolaria::LogFile* log,
-                     int& log_error) {
+int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask) {
   cunicolaria::KeptGameFile file(cunicolaria::KeptGameFile::state_folder());
   cunicolaria::TerminalKeeper keeper(console, file);
   int status = 0;
   try {
     try {
       keeper.offer(ask);
-      status = play_session(console, keeper, log, log_error);
+      int no_log_error = 0;
+      status = play_session(console, keeper, nullptr, no_log_error);
     } catch (const cunicolaria::EndOfInput&) {
       console.write("\n");  // the keyboard ended at the question
     }
@@ -151,7 +177,8 @@ int main(int argc, char** argv) {
   bool interrupted = false;
   if (!plain && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (auto console = cunicolaria::make_terminal_console(files)) {
-      status = play_in_terminal(*console, ask, log.get(), log_error);
+      status = log ? play_logged_in_terminal(*console, *log, log_error)
+                   : play_in_terminal(*console, ask);
       screen_error = console->output_error();
       interrupted = console->interrupted();
     }

@@ -10,7 +10,8 @@
 #   game again and again through the restart, over a thousand commands), in
 #   instructions (the session's count less a run that stops at the first prompt,
 #   divided by the commands) and in wall time;
-# - peak resident memory of the whole session.
+# - peak resident memory of the whole session, and of an afternoon held at the
+#   watch for 6,000 turns (the history of the afternoon at its bound).
 # Instruction counts need valgrind, the peak /usr/bin/time (Debian: valgrind, time).
 set -euo pipefail
 
@@ -99,6 +100,11 @@ while IFS='|' read -r what value target; do row "$what" "$value" "$target"; done
 if [ -x /usr/bin/time ]; then
   /usr/bin/time -f %M -o peak.txt "$game" --plain < "$session" > /dev/null
   row "peak resident memory, the whole session" "$(cat peak.txt) KiB" "target < 4,096 KiB"
+  # An afternoon that never ends: the watch gives its minute back, so the history
+  # of the afternoon fills up to its bound.
+  { printf '   '; for _ in $(seq 6000); do echo 'GUARDA OROLOGIO'; done; } > watch.txt
+  /usr/bin/time -f %M -o peak.txt "$game" --plain < watch.txt > /dev/null
+  row "peak resident memory, 6,000 turns at the watch" "$(cat peak.txt) KiB" "target < 4,096 KiB"
 else
   row "peak resident memory" "(no /usr/bin/time)" ""
 fi

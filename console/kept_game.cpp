@@ -72,6 +72,13 @@ std::string folder_notice(const std::string& folder, int error) {
     default:
       reason = DiskFiles::reason_for(error, DiskFiles::Doing::saving, kLockName);
   }
+  // The lock is never opened through a link: one in its place is one link, not a
+  // chain of them.
+  struct stat info {};
+  if (error == ELOOP && ::lstat((folder + "/" + kLockName).c_str(), &info) == 0 &&
+      S_ISLNK(info.st_mode)) {
+    reason = std::string(kLockName) + " è un collegamento simbolico, non un file";
+  }
   return "La partita non sarà conservata in " + shown(folder) + ": " + reason + ".";
 }
 

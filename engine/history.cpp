@@ -8,15 +8,17 @@ namespace cunicolaria {
 // --- The history -------------------------------------------------------------------
 
 void History::record(const TurnStart& turn) {
+  // The oldest go before the new one comes, so that the vector never grows past
+  // its bound (a growth copies the whole history, and both copies count).
+  if (turns_.size() == kMostTurnStarts) {
+    const std::size_t dropped = kMostTurnStarts / 10;
+    turns_.erase(turns_.begin(), turns_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    afternoon_start_ -= std::min(afternoon_start_, dropped);
+  }
   turns_.push_back(turn);
   if (afternoon_start_ > 0 && turns_.size() - afternoon_start_ >= 2) {
     turns_.erase(turns_.begin(), turns_.begin() + static_cast<std::ptrdiff_t>(afternoon_start_));
     afternoon_start_ = 0;
-  }
-  if (turns_.size() > kMostTurnStarts) {
-    const std::size_t dropped = kMostTurnStarts / 10;
-    turns_.erase(turns_.begin(), turns_.begin() + static_cast<std::ptrdiff_t>(dropped));
-    afternoon_start_ -= std::min(afternoon_start_, dropped);
   }
 }
 

@@ -25,8 +25,9 @@ struct TurnStart {
 class History {
  public:
   // Past this many turn starts the oldest go, a tenth at a time, so that an
-  // afternoon stretched for ever at the watch fills neither memory nor storage.
-  static constexpr std::size_t kMostTurnStarts = 5000;
+  // afternoon stretched for ever at the watch fills neither memory nor storage:
+  // a power of two, the vector's own size, keeps the whole session within 4 MiB.
+  static constexpr std::size_t kMostTurnStarts = 4096;
 
   // A turn start of the current afternoon. The second one of an afternoon begun by
   // a restart drops the afternoon before it.

@@ -154,14 +154,22 @@ void PlayerMap::arrive(const Game& game, int verb, HistoryKeeper& keeper) {
       }
     }
   }
-  if (keeper.map_forgotten()) known_.clear();
+  forget_if_emptied(game, keeper);
   known_.turn_started(game.state.room, verb, game.tables);
   if (keeper.keeps_map()) {
     keeper.keep_map(known_.text(), map_drawing(known_, kMapLayout, game.tables, game.state.room));
   }
 }
 
+void PlayerMap::forget_if_emptied(const Game& game, HistoryKeeper& keeper) {
+  if (!keeper.map_forgotten()) return;
+  known_.clear();
+  known_.turn_started(game.state.room, 0, game.tables);
+}
+
 void PlayerMap::show(Game& game) {
+  // A map the player emptied after the turn start is empty for MAPPA too.
+  forget_if_emptied(game, game.edition.keeper);
   const std::vector<std::string> lines =
       map_lines(known_, kMapLayout, game.tables, game.state.room);
   for (std::size_t start = 0; start < lines.size();) {

@@ -52,6 +52,8 @@ class PlayerMap {
 
  private:
   void arrive(const Game& game, int verb, HistoryKeeper& keeper);
+  // When the player emptied the map, it starts again from the room of now.
+  void forget_if_emptied(const Game& game, HistoryKeeper& keeper);
 
   MapKnowledge known_;
   bool kept_map_asked_ = false;

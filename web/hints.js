@@ -3,8 +3,11 @@
 // area, where a screen reader hears it once, instead of in the game's text. The
 // game keeps what it has told with the game in progress, as it keeps the game.
 
-// What the button sends: the game's own word.
+// What the button sends: the game's own word; only at the game's prompt for a
+// command, since a question (BASTA's, the play-again one) would take the word for
+// a yes.
 const WORD = 'SUGGERIMENTO';
+const PROMPT = 'Cosa devo fare ? ';
 
 // The hint in the game's reply to the word, as one text for the status area: the
 // reply comes after the echo and its empty line, and before the turn start shown
@@ -37,7 +40,7 @@ export function hintIn(reply) {
 // the screen. What the player was typing stays in the field, and the word joins
 // no list of earlier commands. False when the game is not waiting for a command.
 export function askForHint(host, say) {
-  if (!host?.isReadingLine()) return false;
+  if (!host?.isReadingLine() || host.screen.text !== PROMPT) return false;
   const decoder = new TextDecoder();
   let reply = '';
   const { field } = host.elements;

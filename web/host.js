@@ -262,6 +262,10 @@ export class Host {
       this.screen.takeAnnouncement();  // read before: only what comes now is news
       this.quiet = '';
     }
+    // Whether the page shows a text kept with the game: without one (the storage
+    // was full for it) the continued game shows its turn start, or the page would
+    // hold a bare prompt.
+    this.textShown = text !== '';
     this.gameKept = false;
     this.streamDecoder = new TextDecoder();
     this.typeahead = [];  // keys typed while the game was busy: characters and '\n'
@@ -555,10 +559,19 @@ export class Host {
       window.localStorage.setItem(IN_PROGRESS_KEY, history);
       this.gameKept = true;
     } catch (error) {
-      // Without storage the game goes on; it just cannot outlive the tab.
-      if (error?.name === 'QuotaExceededError') {
-        this.say('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.');
+      if (error?.name !== 'QuotaExceededError') return;  // no storage: the game lives in the tab
+      // The storage is full: the game matters more than its text, which gives it
+      // room; failing that, no older turn is left to be continued as if it were
+      // this one. Either way the game goes on.
+      try {
+        window.localStorage.removeItem(TEXT_KEY);
+        window.localStorage.setItem(IN_PROGRESS_KEY, history);
+        this.say('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.');
+        return;
+      } catch {
+        forgetGameInProgress();
       }
+      this.say('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.');
     }
   }
 
@@ -589,9 +602,10 @@ export class Host {
     if (this.quiet === null) return;
     const lines = this.quiet.slice(this.quiet.lastIndexOf(CLEAR) + 1).split('\n');
     this.quiet = null;
-    this.screen.write(lines.at(-1));
     const loading = lines.findIndex((line) => line.trim() !== '');
-    this.screen.unannounced = lines.slice(loading + 1).join('\n');
+    const turnStart = lines.slice(loading + 1).join('\n');
+    this.screen.write(this.textShown ? lines.at(-1) : turnStart);
+    this.screen.unannounced = turnStart;
   }
 
   keptGameRefused(reason) {

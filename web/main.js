@@ -84,6 +84,15 @@ function say(text) {
   status.textContent = text;
 }
 
+// A status line naming a file as the player's system gave it, between the page's
+// quotes: the name isolated from the sentence around it, so that a name written
+// right to left, or with a direction mark in it, cannot turn the line around.
+function sayNaming(before, name, after) {
+  const isolated = document.createElement('bdi');
+  isolated.textContent = name;
+  status.replaceChildren(`${before}«`, isolated, `»${after}`);
+}
+
 function focusGame() {
   if (!field.hidden) field.focus();
   else if (!proceed.hidden) proceed.focus();
@@ -275,18 +284,18 @@ uploadInput.addEventListener('change', async () => {
     return;
   }
   if (file.size > MAX_SAVE_BYTES) {
-    say(`«${file.name}» è troppo grande per essere un salvataggio.`);
+    sayNaming('', file.name, ' è troppo grande per essere un salvataggio.');
   } else {
     const bytes = await file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
     const problem = bytes ? await uploadProblem(bytes) : 'non sono riuscito a leggerlo';
     if (problem === null) {
       say('Non sono riuscito a controllare il file: riprova tra un attimo.');
     } else if (problem !== '') {
-      say(`«${file.name}» non è stato caricato: ${problem}. Il salvataggio di prima è rimasto com'era.`);
+      sayNaming('', file.name, ` non è stato caricato: ${problem}. Il salvataggio di prima è rimasto com'era.`);
     } else {
       try {
         window.localStorage.setItem(storageKey(SAVE_NAME), bytesToStorage(bytes));
-        say(`Salvataggio «${file.name}» caricato: scrivi RIPRENDI per continuare quella partita.`);
+        sayNaming('Salvataggio ', file.name, ' caricato: scrivi RIPRENDI per continuare quella partita.');
       } catch {
         say('Non riesco a conservare il salvataggio nella memoria del browser.');
       }

@@ -159,6 +159,17 @@ expect_screen_has "CUNICOLARIA vers. 2.0" "--nuova"
 keys C-d
 expect_ended 0 "leaving --nuova at the title"
 
+# --log: a log plays its session back from a new afternoon, so a logged session
+# starts one, keeps nothing, and leaves the kept game for the next start.
+start_game --log "$PWD/logged.txt"
+expect_screen_has "Con --log si comincia da capo" "--log with a kept game"
+! screen_has "$QUESTION" || fail "--log asked"
+keys Space
+play_to_the_atrium
+keys C-d
+expect_ended 0 "leaving a logged session"
+[[ $(cat "$KEPT") == "$old" ]] || fail "a logged session touched the kept game"
+
 # Files that cannot be used, made from a real one: each said in one line and set
 # aside, never over an earlier one, and a new afternoon starts.
 start_game --nuova

@@ -271,6 +271,9 @@ TEST(History, KeepsAtMostItsBoundOfTurnStarts) {
   turn.state.timer_1 = -1;  // the new afternoon's first turn start
   history.record(turn);
   ASSERT_EQ(history.size(), History::kMostTurnStarts - History::kMostTurnStarts / 10 + 1);
+  // The oldest went before the newest came: no growth past the bound, which would
+  // copy the whole history and hold both copies at once.
+  EXPECT_LE(history.turns().capacity(), History::kMostTurnStarts);
   EXPECT_EQ(history.turns().front().state.timer_1, static_cast<int>(History::kMostTurnStarts / 10));
   EXPECT_EQ(history.afternoon_start(), history.size() - 1);
   ASSERT_TRUE(history.go_back());  // back into the old afternoon

@@ -127,6 +127,13 @@ TEST_F(KeptGameTest, AFolderThatCannotBeUsedIsSaidInOneLine) {
   EXPECT_FALSE(locked.keeping());
   EXPECT_EQ(locked.notice(),
             "La partita non sarà conservata in ~/state: partita.lock è una cartella, non un file.");
+  fs::create_directories(root_ / "linked");
+  fs::create_symlink(root_ / "file", root_ / "linked" / "partita.lock");
+  KeptGameFile linked(root_ / "linked");
+  EXPECT_FALSE(linked.keeping());
+  EXPECT_EQ(linked.notice(),
+            "La partita non sarà conservata in ~/linked: partita.lock è un collegamento "
+            "simbolico, non un file.");
   ::setenv("HOME", home.c_str(), 1);
 }
 

@@ -5,10 +5,17 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "console/plain_console.h"
 #include "console/utf8.h"
+#include "data/builtin_data.h"
+#include "engine/keeper.h"
 #include "engine/map_view.h"
+#include "engine/session.h"
+#include "story/story.h"
+#include "tests/support/memory_files.h"
 #include "tests/unit/game_harness.h"
 
 namespace cunicolaria {
@@ -181,6 +188,39 @@ TEST_F(MapTest, TheDrawingHasTheRoomsTheExitsAndTheList) {
             "\n"
             "- Primo piano interrato:\n"
             "Stanza del centralino (sei qui)");
+}
+
+// A page whose player presses "Cancella la mappa" once the turn start in `room`
+// has been kept: the map starts again from there, for the panel and for MAPPA.
+class EmptyingKeeper : public HistoryKeeper {
+ public:
+  explicit EmptyingKeeper(int room) : room_(room) {}
+  bool keeps_map() const override { return true; }
+  void keep_map(std::string_view /*knowledge*/, std::string_view drawing) override {
+    emptied_ = emptied_ || drawing.starts_with("here " + std::to_string(room_) + "\n");
+    drawings.emplace_back(drawing);
+  }
+  bool map_forgotten() override { return std::exchange(emptied_, false); }
+  std::vector<std::string> drawings;
+
+ private:
+  int room_;
+  bool emptied_ = false;
+};
+
+TEST_F(MapTest, AMapEmptiedBeforeMappaIsEmptyForIt) {
+  StringInput in("   S\nE\nMAPPA\n");
+  StringOutput out;
+  MemoryFiles files;
+  PlainConsole console(in, out, files);
+  EmptyingKeeper keeper(6);  // emptied at the fountain, after the walk S, E
+  play(console, story_bindings(), builtin_data(), keeper);
+  const std::string only_here =
+      "MAPPA\n\nI luoghi dove sei stato e le uscite che hai preso:\n\n- Piano terra:\n"
+      "Viale della fontana ornamentale (sei qui)\n\nSei sul viale";
+  EXPECT_NE(out.text.find(only_here), std::string::npos) << out.text;
+  ASSERT_FALSE(keeper.drawings.empty());
+  EXPECT_EQ(keeper.drawings.back().find("Spiazzo"), std::string::npos) << keeper.drawings.back();
 }
 
 }  // namespace

@@ -94,6 +94,13 @@ test('the button gives the next level in the status area, and the game goes on a
   // A command clears the status, as it does every other message there.
   await game.command('FIRMA PETIZIONE');
   assert.equal(await game.status(), '');
+
+  // A question is no command: the button leaves its answer to the player.
+  const question = await game.command('BASTA');
+  assert.match(await askForHint(game), /^Il suggerimento arriva appena il gioco aspetta un comando\.$/);
+  assert.equal(await game.screen(), question);
+  await game.command('N');
+  assert.match(await askForHint(game), /^Suggerimento 1 di 3:/);
   await finish(game);
 });
 

@@ -88,15 +88,17 @@ test('the map outlives a reload, a new game and ANNULLA, and "Cancella la mappa"
   assert.equal(await page.evaluate(() => window.localStorage.getItem('cunicolaria:mappa')), null);
   assert.equal(await page.locator('#map-panel .map-room').count(), 0);
   assert.match(await page.locator('#map-panel').textContent(), /La mappa è vuota/);
-  // The game starts it again from the room of now at its next turn.
+  // The game starts it again from the room of now, MAPPA's list as the panel.
   await page.locator('#command').focus();
+  assert.deepEqual((await mappa(game)).slice(2), ['- Piano terra:', `${WALKED[0]} (sei qui)`]);
+  assert.deepEqual(await drawn(page), { names: [WALKED[0]], here: [`${WALKED[0]} (sei qui)`] });
   await game.command('E');
   assert.deepEqual(await drawn(page), {
-    names: ['Atrio della palazzina degli uffici'],
+    names: ['Atrio della palazzina degli uffici', WALKED[0]],
     here: ['Atrio della palazzina degli uffici (sei qui)'],
   });
   await game.reload('Continua la partita');
-  assert.equal(await page.locator('#map-panel .map-room').count(), 1);
+  assert.equal(await page.locator('#map-panel .map-room').count(), 2);
   await finish(game);
 });
 

@@ -605,6 +605,38 @@ test('with the browser\'s storage full the game goes on and says what cannot be 
   await finish(game);
 });
 
+test('with no room for the text a closed game still goes on from its last turn, and shows it', async () => {
+  const context = await session.browser.newContext();
+  let game = await session.openPage(context);
+  await game.load();
+  await game.pastIntroduction();
+  await game.command('S');
+  // Full to the last byte: the turn to the fountain finds no room as it stands.
+  await game.page.evaluate(() => {
+    let n = 0;
+    for (const size of [1 << 18, 1 << 12, 1 << 6, 1]) {
+      try {
+        for (;;) localStorage.setItem(`riempitivo:${n++}`, 'x'.repeat(size));
+      } catch {
+        // full at this size: go on with a smaller one
+      }
+    }
+  });
+  await game.command('E');
+  // The game took the text's room: the text is what a closed tab loses.
+  assert.equal(await game.status(),
+    'La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.');
+  await game.page.close();
+  game = await session.openPage(context);
+  await game.page.goto(`${game.origin}/`);
+  await game.choose('Continua la partita');
+  // The turn of the fountain, never the tree's before it, and on the page where
+  // the player is, not a bare prompt.
+  assert.deepEqual((await game.rows()).filter((row) => row !== ''), [FOUNTAIN, PROMPT]);
+  assert.ok((await game.command('ANNULLA')).includes('Sei appoggiato ad un albero'));
+  await finish(game);
+});
+
 test('light and dark colours follow the system, each with AA contrast', async () => {
   for (const colorScheme of ['light', 'dark']) {
     const game = await session.newGame({ colorScheme, reducedMotion: 'reduce' });

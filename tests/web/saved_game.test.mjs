@@ -204,6 +204,29 @@ test('a hand-made file restores; a refused upload leaves the stored game as it w
   await finish(game);
 });
 
+test('a file name written right to left cannot turn the status line around', async () => {
+  const game = await session.newGame();
+  // A right-to-left override in the name, as a file sent to fool its reader has:
+  // the page's words after it keep their order.
+  const name = '\u202Etxt.exe';
+  const status = await uploadSave(game, scratchFile(name, '1,2,3'));
+  assert.equal(status, `«${name}» non è stato caricato: il file ha solo 3 numeri, ne servono 59. ` +
+    'Il salvataggio di prima è rimasto com\'era.');
+  // Where the words are drawn: each one right of the one before, on the first line.
+  const lefts = await game.page.evaluate((words) => {
+    const text = document.getElementById('status').lastChild;
+    return words.map((word) => {
+      const range = document.createRange();
+      const at = text.textContent.indexOf(word);
+      range.setStart(text, at);
+      range.setEnd(text, at + word.length);
+      return range.getBoundingClientRect().left;
+    });
+  }, ['non', 'stato', 'caricato']);
+  assert.ok(lefts[0] < lefts[1] && lefts[1] < lefts[2], String(lefts));
+  await finish(game);
+});
+
 test('the random bytes of an upload after SALVA never replace the game', async () => {
   const game = await session.newGame();
   await game.pastIntroduction();
