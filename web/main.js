@@ -77,7 +77,13 @@ const announce = $('announce');
 
 let host = null;
 // Beside the text on a wide window, folded above the buttons on a narrow one.
-const mapPanel = new MapPanel({ sheets: $('map-sheets'), list: $('map-list'), forget: $('map-forget') });
+const mapPanel = new MapPanel({
+  sheets: $('map-sheets'),
+  list: $('map-list'),
+  forget: $('map-forget'),
+  say,
+  focusGame,
+});
 $('map-panel').open = !window.matchMedia('(max-width: 70rem)').matches;
 
 function say(text) {

@@ -155,12 +155,17 @@ function readDrawing(text) {
 
 export class MapPanel {
   // `panel`: the page's map section, with its sheets' container, its list and the
-  // "Cancella la mappa" button.
-  constructor({ sheets, list, forget }) {
+  // "Cancella la mappa" button; `say` puts a line in the page's status area, and
+  // `focusGame` gives the focus back to the game, as every button beside it does.
+  constructor({ sheets, list, forget, say, focusGame }) {
     this.sheets = sheets;
     this.list = list;
     this.forgetting = false;
-    forget.addEventListener('click', () => this.forget());
+    forget.addEventListener('click', () => {
+      this.forget();
+      say('Mappa cancellata.');
+      focusGame();
+    });
     this.showEmpty();
   }
 

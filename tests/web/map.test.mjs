@@ -88,8 +88,10 @@ test('the map outlives a reload, a new game and ANNULLA, and "Cancella la mappa"
   assert.equal(await page.evaluate(() => window.localStorage.getItem('cunicolaria:mappa')), null);
   assert.equal(await page.locator('#map-panel .map-room').count(), 0);
   assert.match(await page.locator('#map-panel').textContent(), /La mappa è vuota/);
+  // As every button beside the game, it says so and gives the focus back.
+  assert.equal(await game.status(), 'Mappa cancellata.');
+  assert.equal(await game.focusedId(), 'command');
   // The game starts it again from the room of now, MAPPA's list as the panel.
-  await page.locator('#command').focus();
   assert.deepEqual((await mappa(game)).slice(2), ['- Piano terra:', `${WALKED[0]} (sei qui)`]);
   assert.deepEqual(await drawn(page), { names: [WALKED[0]], here: [`${WALKED[0]} (sei qui)`] });
   await game.command('E');
