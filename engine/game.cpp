@@ -63,13 +63,7 @@ bool Game::present(int object) const {
 }
 
 void Game::turn_start() {
-  screen.end_line();
-  screen.print("Sei ");
-  screen.print(tables.room(state.room).description);
-  screen.print(".");
-  screen.end_line();
-  state.shown_room = state.room;
-  list_objects_at("Vedo ");
+  show_room();
   tick_timers();
   screen.end_line();
   screen.end_line();
@@ -77,6 +71,13 @@ void Game::turn_start() {
 }
 
 void Game::show_turn_start_again() {
+  show_room();
+  screen.end_line();
+  screen.end_line();
+  edition.turn_shown_again(*this);
+}
+
+void Game::show_room() {
   screen.end_line();
   screen.print("Sei ");
   screen.print(tables.room(state.room).description);
@@ -84,9 +85,6 @@ void Game::show_turn_start_again() {
   screen.end_line();
   state.shown_room = state.room;
   list_objects_at("Vedo ");
-  screen.end_line();
-  screen.end_line();
-  edition.turn_shown_again(*this);
 }
 
 void Game::list_objects_at(std::string_view prefix) {

@@ -67,6 +67,8 @@ class Game {
   // The turn start without the clock, after an edition word: the room and what is
   // in it, no timer tick.
   void show_turn_start_again();
+  // The turn start's empty line, room line and "Vedo" lines, before the clock.
+  void show_room();
   void list_objects_at(std::string_view prefix);
   void tick_timers();
   // Reads a command and carries it out; false when the line was empty.
