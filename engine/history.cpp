@@ -11,36 +11,40 @@ void History::record(const TurnStart& turn) {
   // The oldest go before the new one comes, so that the vector never grows past
   // its bound (a growth copies the whole history, and both copies count).
   if (turns_.size() == kMostTurnStarts) {
-    const std::size_t dropped = kMostTurnStarts / 10;
+    constexpr std::size_t dropped = kMostTurnStarts / 10;
     turns_.erase(turns_.begin(), turns_.begin() + static_cast<std::ptrdiff_t>(dropped));
-    afternoon_start_ -= std::min(afternoon_start_, dropped);
+    std::erase_if(starts_, [](std::size_t start) { return start <= dropped; });
+    for (std::size_t& start : starts_) start -= dropped;
   }
   turns_.push_back(turn);
-  if (afternoon_start_ > 0 && turns_.size() - afternoon_start_ >= 2) {
-    turns_.erase(turns_.begin(), turns_.begin() + static_cast<std::ptrdiff_t>(afternoon_start_));
-    afternoon_start_ = 0;
+  if (!starts_.empty() && turns_.size() - starts_.back() >= 2) {
+    // The afternoon has taken a turn: every afternoon before it goes.
+    turns_.erase(turns_.begin(), turns_.begin() + static_cast<std::ptrdiff_t>(starts_.back()));
+    starts_.clear();
   }
 }
 
 bool History::go_back() {
   if (turns_.size() < 2) return false;
   turns_.pop_back();
-  if (turns_.size() <= afternoon_start_) afternoon_start_ = 0;  // back in the old afternoon
+  // Back in the afternoon before, which may itself hold its first turn start only.
+  if (!starts_.empty() && turns_.size() <= starts_.back()) starts_.pop_back();
   return true;
 }
 
 void History::start_over() {
-  afternoon_start_ = turns_.size();
+  starts_.push_back(turns_.size());
 }
 
 void History::clear() {
   turns_.clear();
-  afternoon_start_ = 0;
+  starts_.clear();
 }
 
 void History::assign(std::vector<TurnStart> turns, std::size_t afternoon_start) {
   turns_ = std::move(turns);
-  afternoon_start_ = std::min(afternoon_start, turns_.size());
+  starts_.clear();
+  if (afternoon_start > 0 && afternoon_start < turns_.size()) starts_.push_back(afternoon_start);
 }
 
 }  // namespace cunicolaria

@@ -30,7 +30,7 @@ class History {
   static constexpr std::size_t kMostTurnStarts = 4096;
 
   // A turn start of the current afternoon. The second one of an afternoon begun by
-  // a restart drops the afternoon before it.
+  // a restart drops the afternoons before it.
   void record(const TurnStart& turn);
   // Forgets the latest turn start, so that the one before it is the latest; false,
   // and nothing changes, when there is no earlier one.
@@ -47,14 +47,17 @@ class History {
   const std::vector<TurnStart>& turns() const { return turns_; }
   // Where the afternoon begun by the last restart starts among turns(); 0 when the
   // history holds one afternoon only.
-  std::size_t afternoon_start() const { return afternoon_start_; }
+  std::size_t afternoon_start() const { return starts_.empty() ? 0 : starts_.back(); }
 
   // For the kept history read back: the turns and where the afternoon starts.
   void assign(std::vector<TurnStart> turns, std::size_t afternoon_start);
 
  private:
   std::vector<TurnStart> turns_;
-  std::size_t afternoon_start_ = 0;
+  // Where each afternoon begun by a restart starts, the latest last: one that
+  // restarted at its first prompt still holds the one before it. Only the latest
+  // is kept in the history's text.
+  std::vector<std::size_t> starts_;
 };
 
 }  // namespace cunicolaria
