@@ -382,9 +382,18 @@ std::string replace(const SaveTarget& target, std::string_view bytes, const std:
 }  // namespace
 
 std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
+  return save_through(name, bytes, true);
+}
+
+std::string DiskFiles::save_replacing_a_link(const std::string& name, std::string_view bytes) {
+  return save_through(name, bytes, false);
+}
+
+std::string DiskFiles::save_through(const std::string& name, std::string_view bytes,
+                                    bool follow_last) {
   // Looked at again only when the file is swapped between the look and the write.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const SaveTarget target = find_save_target(name);
+    const SaveTarget target = find_save_target(name, follow_last);
     switch (target.outcome) {
       case SaveTarget::Outcome::failed:
         // A missing folder on the way is one a link named; the current folder, if
