@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kHeading = "I luoghi dove sei stato e le uscite che hai preso:";
 constexpr std::string_view kHere = " (sei qui)";
 constexpr std::string_view kElsewhere = "Altrove";
+constexpr std::string_view kGoesOn = " (segue):";
 constexpr std::string_view kExitIndent = "   ";
 
 // The place of a room on its sheet as one number, in reading order.
@@ -78,8 +79,24 @@ std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& l
   return lines;
 }
 
+std::string map_page_heading(const std::vector<std::string>& lines, std::size_t start) {
+  if (start == 0 || start >= lines.size() || lines[start].empty() || lines[start].front() == '-') {
+    return {};
+  }
+  for (std::size_t at = start; at-- > 0;) {
+    const std::string& line = lines[at];
+    if (line.empty() || line.front() != '-') continue;
+    // "- Piano terra:" goes on as "- Piano terra (segue):".
+    std::string heading = line.ends_with(':') ? line.substr(0, line.size() - 1) : line;
+    heading += kGoesOn;
+    return heading;
+  }
+  return {};
+}
+
 std::size_t map_page_end(const std::vector<std::string>& lines, std::size_t start) {
-  std::size_t end = std::min(lines.size(), start + kMapPageLines);
+  const std::size_t room = kMapPageLines - (map_page_heading(lines, start).empty() ? 0 : 1);
+  std::size_t end = std::min(lines.size(), start + room);
   if (end == lines.size()) return end;
   // A room goes over with its exits, a floor's heading with its rooms.
   std::size_t cut = end;
@@ -176,6 +193,8 @@ void PlayerMap::show(Game& game) {
     if (start > 0) {
       game.press_space();
       while (start < lines.size() && lines[start].empty()) ++start;  // a screen starts on text
+      const std::string heading = map_page_heading(lines, start);
+      if (!heading.empty()) game.say(heading);
     }
     for (const std::size_t end = map_page_end(lines, start); start < end; ++start) {
       game.say(lines[start]);

@@ -23,9 +23,14 @@ constexpr std::size_t kMapPageLines = 18;
 // each with the exits taken from it.
 std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& layout,
                                    const Tables& tables, int here);
+// The line over a screen of the lines that starts at `start` in the middle of a
+// floor, so that every screen names its floors: "- Piano terra (segue):". Empty
+// for the first screen and for one that starts with a floor's own heading.
+std::string map_page_heading(const std::vector<std::string>& lines, std::size_t start);
 // Where the screen of the lines that starts at `start` ends (one past its last
-// line): at most kMapPageLines, a room never parted from its exits nor a floor's
-// heading from its first room. The next screen starts after the empty lines there.
+// line): at most kMapPageLines with its heading, a room never parted from its
+// exits nor a floor's heading from its first room. The next screen starts after
+// the empty lines there.
 std::size_t map_page_end(const std::vector<std::string>& lines, std::size_t start);
 
 // The drawing for the page (web/map.js), a line for each thing: "here ROOM";

@@ -150,7 +150,14 @@ TEST_F(MapTest, TheWholeMapKeepsWithinTheScreenPageByPage) {
     while (lines[start].empty()) ++start;
     const std::size_t end = map_page_end(lines, start);
     ASSERT_LT(start, end);
-    EXPECT_LE(end - start, kMapPageLines);
+    // A screen that starts within a floor names it again.
+    const std::string heading = map_page_heading(lines, start);
+    const bool within = start > 0 && lines[start].front() != '-';
+    EXPECT_EQ(heading.empty(), !within) << lines[start];
+    if (within) {
+      EXPECT_TRUE(heading.starts_with("- ") && heading.ends_with(" (segue):")) << heading;
+    }
+    EXPECT_LE(end - start + (within ? 1 : 0), kMapPageLines);
     const std::string& first = lines[start];
     const std::string& last = lines[end - 1];
     EXPECT_FALSE(first.starts_with("   ")) << first;
