@@ -294,6 +294,14 @@ chmod 755 "$locked"
 as_player=
 if [[ $(id -u) == 0 ]]; then
   as_player="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  if ! $as_player test -x "$GAME" 2>/dev/null; then
+    # The build is out of the other user's reach (a checkout under /root): a
+    # copy of the game, which needs nothing beside it, is not.
+    reachable=$(mktemp -d)
+    chmod 755 "$reachable"
+    cp "$GAME" "$reachable/"
+    GAME="$reachable/$(basename "$GAME")"
+  fi
   $as_player test -x "$GAME" 2>/dev/null || as_player=none
 else
   chmod 555 "$locked"
@@ -326,8 +334,10 @@ if [[ $as_player != none ]]; then
   chmod 755 "$midway/cunicolaria"
   rm -rf "$midway"
 else
-  echo "the folder without write permission is not checked: another user cannot run $GAME"
+  message="the folder without write permission is not checked: another user cannot run $GAME"
+  [[ ${CI:-} == true ]] && fail "$message"
+  echo "$message"
 fi
-rm -rf "$locked"
+rm -rf "$locked" "${reachable:-}"
 
 echo "terminal kept game: ok"
