@@ -48,6 +48,22 @@ std::string changing(const std::string& name) {
   return name + " continua a cambiare mentre lo salvo";
 }
 
+// Another program holds the lock of the file, and keeps holding it.
+std::string in_use(const std::string& name) {
+  return name + " è in uso da un altro programma";
+}
+
+// Takes the lock of `fd` within about a second; true also on a file system
+// without locks.
+bool lock_briefly(int fd) {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return true;
+    const timespec pause{0, 25'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
 // The process's umask, which can only be read by setting it.
 mode_t current_umask() {
   const mode_t mask = ::umask(0);
@@ -230,8 +246,9 @@ std::vector<std::string> DiskFiles::every_reason(const std::string& name) {
   for (const bool after_a_link : {false, true}) {
     reasons.push_back(foreign_link(name, after_a_link));
   }
-  for (const std::string& reason : {not_a_file(name), write_protected_text(name),
-                                    foreign_file(name), missing_folder(name), changing(name)}) {
+  for (const std::string& reason :
+       {not_a_file(name), write_protected_text(name), foreign_file(name), missing_folder(name),
+        changing(name), in_use(name)}) {
     reasons.push_back(reason);
   }
   return reasons;
@@ -305,7 +322,9 @@ std::optional<std::string> write_in_place(const SaveTarget& target, std::string_
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return DiskFiles::reason_for(errno, Doing::saving, name);
   if (info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino) return std::nullopt;
-  ::flock(fd.get(), LOCK_EX);  // another game saving here waits for this one
+  // Another game saving here waits for this one; the file's owner, who may hold
+  // its lock for as long as they like, is not waited for without end.
+  if (!lock_briefly(fd.get())) return in_use(name);
 
   if (info.st_size > static_cast<off_t>(DiskFiles::kMaxRead)) {
     return DiskFiles::reason_for(EFBIG, Doing::saving, name);
@@ -382,9 +401,18 @@ std::string replace(const SaveTarget& target, std::string_view bytes, const std:
 }  // namespace
 
 std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
+  return save_through(name, bytes, true);
+}
+
+std::string DiskFiles::save_replacing_a_link(const std::string& name, std::string_view bytes) {
+  return save_through(name, bytes, false);
+}
+
+std::string DiskFiles::save_through(const std::string& name, std::string_view bytes,
+                                    bool follow_last) {
   // Looked at again only when the file is swapped between the look and the write.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const SaveTarget target = find_save_target(name);
+    const SaveTarget target = find_save_target(name, follow_last);
     switch (target.outcome) {
       case SaveTarget::Outcome::failed:
         // A missing folder on the way is one a link named; the current folder, if

@@ -20,6 +20,10 @@ class DiskFiles : public FileStore {
   // process may); writes another user's file in place, so that it stays theirs;
   // refuses a file whose write permission is off for us, root included.
   std::string save(const std::string& name, std::string_view bytes) override;
+  // As save, for a file that only the game ever makes (the terminal's kept game):
+  // a link at its last name is replaced by the file, never followed, whoever
+  // made it and whatever it leads to.
+  std::string save_replacing_a_link(const std::string& name, std::string_view bytes);
 
   enum class Doing { loading, saving };
   // Why an operation on the file `name` failed with `error` (an errno value), as
@@ -31,6 +35,10 @@ class DiskFiles : public FileStore {
   // How the temporary file that process `pid` of this host writes while saving
   // `name` begins; six characters that make it unique follow.
   static std::string temporary_prefix(const std::string& name, long pid);
+
+ private:
+  static std::string save_through(const std::string& name, std::string_view bytes,
+                                  bool follow_last);
 };
 
 }  // namespace cunicolaria

@@ -149,10 +149,11 @@ std::optional<std::string> KeptGameFile::read() {
 
 std::string KeptGameFile::write(std::string_view bytes) {
   if (!keeping()) return {};
-  // What is not the game's own file is moved out of the way, not written through.
+  // What is not the game's own file is moved out of the way, not written through:
+  // a link that cannot be set aside, or one put back meanwhile, is replaced.
   if (regular_file_there() == false) set_aside();
   DiskFiles files;
-  return files.save(path_of(kFileName), bytes);
+  return files.save_replacing_a_link(path_of(kFileName), bytes);
 }
 
 void KeptGameFile::forget() {

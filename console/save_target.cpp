@@ -66,7 +66,7 @@ SaveTarget failure(int error) {
 
 }  // namespace
 
-SaveTarget find_save_target(const std::string& path) {
+SaveTarget find_save_target(const std::string& path, bool follow_last) {
   std::vector<std::string> pending;
   walk_first(path, pending);
   Descriptor folder = open_start(path);
@@ -87,7 +87,8 @@ SaveTarget find_save_target(const std::string& path) {
     struct stat folder_info {};
     if (::fstat(folder.get(), &folder_info) != 0) return failure(errno);
 
-    if (entry.get() >= 0 && S_ISLNK(info.st_mode)) {
+    const bool a_link = entry.get() >= 0 && S_ISLNK(info.st_mode);
+    if (a_link && (follow_last || !pending.empty())) {
       if (shared_folder(folder_info) && info.st_uid != ::geteuid() &&
           info.st_uid != folder_info.st_uid) {
         SaveTarget refused;
@@ -116,7 +117,7 @@ SaveTarget find_save_target(const std::string& path) {
       found.outcome = SaveTarget::Outcome::found;
       found.folder = std::move(folder);
       found.entry = name;
-      found.exists = entry.get() >= 0;
+      found.exists = entry.get() >= 0 && !a_link;
       found.info = info;
       found.folder_info = folder_info;
       return found;

@@ -57,7 +57,9 @@ struct SaveTarget {
 };
 
 // Walks `path` from the current folder, as the kernel would with at most 40 links.
-SaveTarget find_save_target(const std::string& path);
+// With `follow_last` false a link at the last name is not followed: it is found
+// as no file there, so that what is written replaces the link itself.
+SaveTarget find_save_target(const std::string& path, bool follow_last = true);
 
 // True when a folder with `info` is shared the way /tmp is: sticky and writable by
 // everyone, so that what another user left in it is not the player's to follow or

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +437,45 @@ TEST(HardFilesTest, WhatIsNotAFileIsNotRead) {
   fs::remove("SITUAZ.SIT");
   ASSERT_EQ(::mkfifo("SITUAZ.SIT", 0600), 0);
   EXPECT_EQ(DiskFiles().load("SITUAZ.SIT").reason, "SITUAZ.SIT non è un file vero e proprio");
+}
+
+// Someone else's file is written in place, under its lock: a lock that its owner
+// keeps (an editor, a backup, a game of theirs stopped with ^Z) is waited for a
+// moment, never without end, and the file is left as it was.
+TEST(HardFilesTest, AnotherUsersFileLockedForLongIsNotWaitedForWithoutEnd) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a file someone else's needs root";
+  ScratchFolder folder;
+  std::ofstream("SITUAZ.SIT") << "theirs";
+  ASSERT_EQ(::chown("SITUAZ.SIT", 4243, 4243), 0);
+  ASSERT_EQ(::chmod("SITUAZ.SIT", 0666), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t owner = ::fork();
+  ASSERT_GE(owner, 0);
+  if (owner == 0) {
+    // The owner holds the lock for longer than anyone should wait.
+    const int fd = ::open("SITUAZ.SIT", O_RDONLY);
+    if (fd < 0 || ::flock(fd, LOCK_SH) != 0) ::_exit(1);
+    if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+    ::sleep(4);
+    ::_exit(0);
+  }
+  char got = 0;
+  ASSERT_EQ(::read(ready[0], &got, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(DiskFiles().save("SITUAZ.SIT", "ours"), "SITUAZ.SIT è in uso da un altro programma");
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+  ::kill(owner, SIGKILL);
+  ::waitpid(owner, nullptr, 0);
+  std::ifstream in("SITUAZ.SIT");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+  // Once the lock is let go, the save goes through and the file stays theirs.
+  EXPECT_EQ(DiskFiles().save("SITUAZ.SIT", "ours"), "");
+  struct stat info {};
+  ASSERT_EQ(::stat("SITUAZ.SIT", &info), 0);
+  EXPECT_EQ(info.st_uid, 4243u);
 }
 
 }  // namespace

@@ -108,6 +108,18 @@ TEST_F(KeptGameTest, ALinkInThePlaceOfTheFileIsNeverFollowed) {
   EXPECT_EQ(contents(root_ / "elsewhere"), "the player's own file");
   EXPECT_TRUE(fs::is_symlink(root_ / "partita.danneggiata"));
   EXPECT_EQ(contents(root_ / KeptGameFile::kFileName), "1 43 2\n");
+
+  // Whoever owns the folder can fill every name a file is set aside under and
+  // put the link back: it is replaced all the same, never written through.
+  for (int n = 2; n <= 100; ++n) {
+    std::ofstream(root_ / ("partita.danneggiata." + std::to_string(n))) << "taken";
+  }
+  fs::remove(root_ / KeptGameFile::kFileName);
+  fs::create_symlink(root_ / "elsewhere", root_ / KeptGameFile::kFileName);
+  EXPECT_EQ(kept.write("1 43 3\n"), "");
+  EXPECT_EQ(contents(root_ / "elsewhere"), "the player's own file");
+  EXPECT_FALSE(fs::is_symlink(root_ / KeptGameFile::kFileName));
+  EXPECT_EQ(contents(root_ / KeptGameFile::kFileName), "1 43 3\n");
 }
 
 TEST_F(KeptGameTest, AFolderThatCannotBeUsedIsSaidInOneLine) {
