@@ -655,6 +655,13 @@ std::vector<std::string> hint_level(const Game& game, std::size_t puzzle, int le
   if (const char* lost = lost_afternoon(game)) {
     add_text(lines, lost, 0);
   } else {
+    // Romolo waiting beside the player at the gate comes before the rest of the
+    // route: his signature is right there.
+    const std::size_t romolo = obstacle::romolo;
+    if (game.state.room == kStreet && at(game, kRomolo) == -kStreet &&
+        open_puzzle(game, kPuzzles[romolo]) && progress.shown[romolo] < kHintLevels) {
+      next = romolo;
+    }
     for (std::size_t i = 0; i < std::size(kPuzzles) && !next; ++i) {
       if (!open_puzzle(game, kPuzzles[i])) continue;
       if (progress.shown[i] < kHintLevels) {

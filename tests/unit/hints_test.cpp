@@ -345,6 +345,24 @@ TEST(HintsTest, AnAfternoonThatCannotBeWonIsToldSo) {
   }
 }
 
+// A player who waits for Romolo at the gate, as he asked, is pointed to him
+// first: the rest of the route can wait, he is right there.
+TEST(HintsTest, RomoloWaitingBesideThePlayerComesFirst) {
+  TestGame t;
+  type_all(t, {"S", "B", "PRENDI GETTONE", "E", "A", "S", "TELEFONA", "N", "O", "O", "O", "S"});
+  for (int waits = 0; waits < 10 && t.game.location(kRomolo) != -kStreet; ++waits) {
+    type(t, "ASPETTA");
+  }
+  ASSERT_EQ(t.game.location(kRomolo), -kStreet);
+  HintProgress progress;
+  const std::vector<std::string> nudge = next_hint(t.game, progress);
+  EXPECT_EQ(nudge.at(1), hint_text("romolo", 1).front());
+  next_hint(t.game, progress);
+  EXPECT_EQ(commands_in(next_hint(t.game, progress)), std::vector<std::string>{"CHIEDI FIRMA"});
+  // Told in full, he leaves the route its usual order: signing oneself comes first.
+  EXPECT_EQ(next_hint(t.game, progress).at(1), hint_text("firma", 1).front());
+}
+
 TEST(HintsTest, TheAfternoonIsToldInTheGamesTerms) {
   struct Case {
     int signatures;
