@@ -297,7 +297,9 @@ uploadInput.addEventListener('change', async () => {
     if (problem === null) {
       say('Non sono riuscito a controllare il file: riprova tra un attimo.');
     } else if (problem !== '') {
-      sayNaming('', file.name, ` non è stato caricato: ${problem}. Il salvataggio di prima è rimasto com'era.`);
+      // Only a game saved before can have stayed as it was.
+      const kept = readStorage(storageKey(SAVE_NAME)) === null ? '' : ' Il salvataggio di prima è rimasto com\'era.';
+      sayNaming('', file.name, ` non è stato caricato: ${problem}.${kept}`);
     } else {
       try {
         window.localStorage.setItem(storageKey(SAVE_NAME), bytesToStorage(bytes));

@@ -43,6 +43,7 @@ function measure(page) {
       .map((line) => Number.parseFloat(getComputedStyle(line).fontSize));
     return {
       overflow: document.documentElement.scrollWidth - width,
+      below: document.documentElement.scrollHeight - document.documentElement.clientHeight,
       sticking,
       smallest: Math.min(...sizes),
     };
@@ -54,6 +55,8 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   const { page } = game;
   let fit = await measure(page);
   assert.equal(fit.overflow, 0, JSON.stringify(fit));
+  // The page is the window's height: only the game's text scrolls, never the page.
+  assert.equal(fit.below, 0, JSON.stringify(fit));
   assert.deepEqual(fit.sticking, []);
   assert.ok(fit.smallest >= 12, `text of ${fit.smallest} px`);
   // The title keeps its columns in its own block, made smaller to fit the phone's
@@ -93,6 +96,7 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   // The introduction's long lines wrap at the window's edge, inside it.
   fit = await measure(page);
   assert.equal(fit.overflow, 0, JSON.stringify(fit));
+  assert.equal(fit.below, 0, JSON.stringify(fit));
   assert.deepEqual(fit.sticking, []);
 
   // Text as on-screen keyboards and input methods deliver it reaches the game exactly.

@@ -210,8 +210,8 @@ test('a file name written right to left cannot turn the status line around', asy
   // the page's words after it keep their order.
   const name = '\u202Etxt.exe';
   const status = await uploadSave(game, scratchFile(name, '1,2,3'));
-  assert.equal(status, `«${name}» non è stato caricato: il file ha solo 3 numeri, ne servono 59. ` +
-    'Il salvataggio di prima è rimasto com\'era.');
+  // Nothing was saved in this browser yet: no word of a saved game that stayed.
+  assert.equal(status, `«${name}» non è stato caricato: il file ha solo 3 numeri, ne servono 59.`);
   // Where the words are drawn: each one right of the one before, on the first line.
   const lefts = await game.page.evaluate((words) => {
     const text = document.getElementById('status').lastChild;
