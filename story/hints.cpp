@@ -31,7 +31,8 @@ constexpr int kNinasRoom = 14;
 constexpr int kCardPlayersRoom = 28;
 constexpr int kComputerRoom = 29;
 constexpr int kPhoneBooth = 42;
-constexpr std::size_t kScreenColumns = 79;
+// The widest line of a hint, so that no terminal wraps it on its own.
+constexpr std::size_t kScreenColumns = Screen::kWidth - 1;
 
 // --- The texts -------------------------------------------------------------------
 
