@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/line_editor.h"
+#include "console/screen.h"
 #include "console/utf8.h"
 
 namespace cunicolaria {
@@ -125,7 +126,7 @@ std::vector<std::string> WindowRows::show_open(int width) {
 
 std::vector<std::string> WindowRows::lay_out(int width) {
   const int start = std::max(open_column_, 0);
-  if (width >= kGameWidth) return verbatim(start);
+  if (width >= Screen::kWidth) return verbatim(start);
 
   // Once part of a row is shown, the rest of it goes on as prose.
   bool text_seen = false;
@@ -148,7 +149,7 @@ std::vector<std::string> WindowRows::lay_out(int width) {
   if (moved_after_text) return cut(width, -1);
   if (!text.empty() && reads_as_prose(text)) return centred(width, indent, text);
   // A frame or a rule: where the indent puts it, or as far left as it fits.
-  const int shifted = indent - (kGameWidth - width) / 2;
+  const int shifted = indent - (Screen::kWidth - width) / 2;
   return cut(width, std::clamp(shifted, 0, std::max(width - cells_of(text), 0)));
 }
 
@@ -181,7 +182,7 @@ std::vector<std::string> WindowRows::prose(int width, int start, std::string_vie
 // moved left by half of what the window lacks.
 std::vector<std::string> WindowRows::centred(int width, int indent, std::string_view text) {
   const int text_cells = cells_of(text);
-  const int shift = (kGameWidth - width) / 2;
+  const int shift = (Screen::kWidth - width) / 2;
   Laid laid = break_prose(text, width, 0);
   for (std::string& row : laid.rows) {
     const int row_cells = cells_of(row);

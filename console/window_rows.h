@@ -37,9 +37,6 @@ class WindowRows {
   // The screen was cleared: nothing waits and no row is open.
   void clear();
 
-  // The screen's width, which the game's rows are laid out for.
-  static constexpr int kGameWidth = 80;
-
  private:
   struct Item {
     bool is_move = false;

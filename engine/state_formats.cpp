@@ -123,9 +123,8 @@ std::string saved_game_text(const State& state, int object_count) {
     text += Screen::number_text(static_cast<long>(state.location[static_cast<std::size_t>(k)]));
     text += "\r\n";
   }
-  State copy = state;
   bool first = true;
-  for (const int* value : saved_scalars(copy)) {
+  for (const int* value : saved_scalars(state)) {
     if (!first) text += ',';
     text += std::to_string(*value);
     first = false;
@@ -176,21 +175,22 @@ constexpr long kHistoryFormat = 2;
 constexpr long kOneGameFormat = 1;
 constexpr std::size_t kUnsavedValues = 7;
 
-// The values a turn start holds after the sixteen saved ones, in their order.
-std::array<int*, kUnsavedValues> unsaved_values(TurnStart& t) {
-  State& s = t.state;
+// The values a turn start holds after the sixteen saved ones, in their order; `T`
+// is TurnStart, or const TurnStart to read them.
+template <typename T>
+auto unsaved_values(T& t) -> std::array<decltype(&t.object_index), kUnsavedValues> {
+  auto& s = t.state;
   return {&s.shown_room,      &s.outdoors, &s.card_shown,  &s.smile_toggle,
           &s.directions_only, &s.score,    &t.object_index};
 }
 
 void append_turn(std::string& text, const TurnStart& turn, int object_count) {
-  TurnStart t = turn;
   for (int k = 1; k <= object_count; ++k) {
     if (k > 1) text += ' ';
-    text += std::to_string(t.state.location[static_cast<std::size_t>(k)]);
+    text += std::to_string(turn.state.location[static_cast<std::size_t>(k)]);
   }
-  for (const int* value : saved_scalars(t.state)) (text += ' ') += std::to_string(*value);
-  for (const int* value : unsaved_values(t)) (text += ' ') += std::to_string(*value);
+  for (const int* value : saved_scalars(turn.state)) (text += ' ') += std::to_string(*value);
+  for (const int* value : unsaved_values(turn)) (text += ' ') += std::to_string(*value);
 }
 
 // Whole numbers separated by single blanks, nothing else, at most `most` of them.

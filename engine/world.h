@@ -116,9 +116,10 @@ constexpr void add_bounded(int& value, int by) {
                                       : static_cast<int>(sum);
 }
 
-// The sixteen saved scalars, in file order.
+// The sixteen saved scalars, in file order; `S` is State, or const State to read them.
 constexpr int kSavedScalars = 16;
-inline std::array<int*, kSavedScalars> saved_scalars(State& s) {
+template <typename S>
+auto saved_scalars(S& s) -> std::array<decltype(&s.room), kSavedScalars> {
   return {&s.room,       &s.timer_1,        &s.timer_2,     &s.timer_3, &s.timer_4,     &s.timer_5,
           &s.signatures, &s.players_signed, &s.self_signed, &s.spare_1, &s.nina_signed, &s.spare_2,
           &s.article,    &s.spare_3,        &s.spare_4,     &s.spare_5};

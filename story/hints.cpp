@@ -14,6 +14,7 @@
 #include "console/utf8.h"
 #include "data/hint_data.h"
 #include "engine/game.h"
+#include "engine/map_layout.h"
 #include "story/story.h"
 #include "story/world_numbers.h"
 
@@ -30,7 +31,8 @@ constexpr int kNinasRoom = 14;
 constexpr int kCardPlayersRoom = 28;
 constexpr int kComputerRoom = 29;
 constexpr int kPhoneBooth = 42;
-constexpr std::size_t kScreenColumns = 79;
+// The widest line of a hint, so that no terminal wraps it on its own.
+constexpr std::size_t kScreenColumns = Screen::kWidth - 1;
 
 // --- The texts -------------------------------------------------------------------
 
@@ -118,13 +120,7 @@ class Plan {
   static constexpr std::array<const char*, 6> kDirectionWords = {"N", "S", "E", "O", "A", "B"};
 
   // The room beyond exit `direction` (0 to 5) of `room`, 0 when there is none.
-  int exit(int room, int direction) const {
-    const std::string& exits = g_.tables.room(room).exits;
-    const std::size_t field = static_cast<std::size_t>(direction) * 2;
-    if (exits.size() < field + 2) return 0;
-    const int target = (exits[field] - '0') * 10 + (exits[field + 1] - '0');
-    return target >= 1 && target <= g_.tables.room_count ? target : 0;
-  }
+  int exit(int room, int direction) const { return exit_of(g_.tables, room, direction + 1); }
 
   // The directions of a shortest way into `moves`, tried in the order N, S, E, O,
   // A, B; returns how many. None when either room is not on the map (a restored
