@@ -260,18 +260,29 @@ std::string DiskFiles::temporary_prefix(const std::string& name, long pid) {
 
 FileStore::Loaded DiskFiles::load(const std::string& name) {
   Loaded result;
-  Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // Looked up as SALVA looks, whatever the kernel's protected-symlinks rule says:
+  // another user's link in a shared folder is not followed, and a FIFO or a device
+  // is judged before it is opened, since opening one can already do something.
+  const SaveTarget target = find_save_target(name);
+  if (target.outcome == SaveTarget::Outcome::foreign_link) {
+    result.status = LoadStatus::unreadable;
+    result.reason = foreign_link(name, target.after_a_link);
+    return result;
+  }
+  const bool judged = target.outcome == SaveTarget::Outcome::found && target.exists;
+  if (judged && !S_ISREG(target.info.st_mode) && !S_ISDIR(target.info.st_mode)) {
+    result.status = LoadStatus::unreadable;
+    result.reason = not_a_file(name);
+    return result;
+  }
+  // Anything else is opened by its name, which gives the usual reason when it fails.
+  Descriptor fd(judged ? ::openat(target.folder.get(), target.entry.c_str(),
+                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)
+                       : ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     const int error = errno;
     result.status = error == ENOENT ? LoadStatus::missing : LoadStatus::unreadable;
     result.reason = reason_for(error, Doing::loading, name);
-    // Refused by the kernel's protected-symlinks rule: said as SALVA says it.
-    if (error == EACCES) {
-      const SaveTarget target = find_save_target(name);
-      if (target.outcome == SaveTarget::Outcome::foreign_link) {
-        result.reason = foreign_link(name, target.after_a_link);
-      }
-    }
     return result;
   }
   struct stat info {};

@@ -177,6 +177,14 @@ play_row() {
       [[ $said == *"Non posso salvare la partita: $reason. "* ]] ||
         fail "$label" "no refusal \"$reason\"; the screen says: $(grep -A1 'Non posso' "$base/out/screen" | tr '\n' ' ')"
       [ "$(snapshot)" = "$before" ] || fail "$label" "a refused save changed something: $(diff <(echo "$before") <(snapshot) | tr '\n' ' ')"
+      # RIPRENDI refuses the same: another user's link, a FIFO, a device.
+      if [[ $reason == *"collegamento di un altro utente" || $reason == *"file vero e proprio" ]]; then
+        (cd "$shared" && printf '   RIPRENDI\n' | as "$player" "$game" --plain > "$base/out/load" 2>&1) ||
+          { fail "$label" "RIPRENDI ended with status $?"; return; }
+        said=$(tr '\n' ' ' < "$base/out/load")
+        [[ $said == *"Non posso riprendere la partita: $reason. "* ]] ||
+          fail "$label" "RIPRENDI gave no refusal \"$reason\": $(grep -A1 'Non posso' "$base/out/load" | tr '\n' ' ')"
+      fi
       ;;
     saved)
       [[ $said != *"Non posso"* ]] ||
