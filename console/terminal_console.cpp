@@ -28,8 +28,8 @@ namespace {
 // give them back. A handler can reach nothing but statics, so this is the one
 // piece of mutable state kept outside an object: private to this file, filled
 // when the console is made, and touched from handlers only through
-// async-signal-safe calls (tcgetattr, tcsetattr, tcgetpgrp, write, sigaction, raise,
-// kill).
+// async-signal-safe calls (tcgetattr, tcsetattr, tcgetpgrp, write, sigaction,
+// sigpending, raise, kill).
 struct TerminalKeeper {
   int fd = STDIN_FILENO;
   termios found{};  // as the game found it: given back on every ending
@@ -89,6 +89,17 @@ bool raw_in_force(const termios& now) {
          now.c_cc[VTIME] == raw.c_cc[VTIME];
 }
 
+// Whether a signal that ends the program waits, held back while a handler runs.
+bool ending_signal_pending() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (sigpending(&pending) != 0) return false;
+  for (int sig : kEndingSignals) {
+    if (sigismember(&pending, sig) == 1) return true;
+  }
+  return false;
+}
+
 // Back in the foreground after any stop, also one that could not be caught
 // (SIGSTOP): the shell may have set its own settings meanwhile, so they are read
 // again and the game's set again when they differ; then the line is drawn again.
@@ -96,8 +107,10 @@ void take_terminal_again() {
   if (!keeper.active) return;
   // Continued in the background (bg, kill -CONT): the game cannot take the keyboard
   // there, and the shell's fg of a running job sends no SIGCONT to say it may. So
-  // stop as a read from the background would, and fg continues us in front.
-  if (!may_set_terminal()) kill(0, SIGTTIN);
+  // stop as a read from the background would, and fg continues us in front. Not
+  // when it was continued to end (the shell's kill of a stopped job sends SIGTERM,
+  // then SIGCONT): the ending signal is taken as soon as this handler returns.
+  if (!may_set_terminal() && !ending_signal_pending()) kill(0, SIGTTIN);
   if (!may_set_terminal()) return;
   termios now{};
   if (!keeper.raw_on || tcgetattr(keeper.fd, &now) != 0 || !raw_in_force(now)) {

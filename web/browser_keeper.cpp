@@ -45,8 +45,9 @@ EM_JS(void, js_offer_take_back, (int what), {
   Module["host"].offerTakeBack(what);
 });
 
-// The hints told in the game in progress, in a storage item of their own; an
-// empty text forgets them. Without storage they live only as long as the page.
+// The hints told in the game in progress, in a storage item of their own (the
+// page forgets it with the game, as HINTS_KEY in web/host.js); an empty text
+// forgets them. Without storage they live only as long as the page.
 EM_JS(void, js_keep_hints, (const char* text, int length), {
   try {
     if (length === 0) {

@@ -17,12 +17,16 @@ export const TEXT_KEY = 'cunicolaria:testo-in-corso';
 // The kept text's bound, in characters: a whole afternoon, to the sunset, is
 // about 46 000, so this holds a long session; past it the oldest screens go first.
 export const KEPT_TEXT_CHARS = 1 << 19;
+// The hints told in that game, kept by the game itself (web/browser_keeper.cpp
+// names the same item) and forgotten with it.
+export const HINTS_KEY = 'cunicolaria:suggerimenti-in-corso';
 
-// Forgets the game in progress and its text (a new game, or a finished one).
+// Forgets the game in progress, its text and its hints (a new game, or a finished one).
 export function forgetGameInProgress() {
   try {
     window.localStorage.removeItem(IN_PROGRESS_KEY);
     window.localStorage.removeItem(TEXT_KEY);
+    window.localStorage.removeItem(HINTS_KEY);
   } catch {
     // nothing kept, nothing to forget
   }

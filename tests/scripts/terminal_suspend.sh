@@ -103,4 +103,29 @@ expect_raw "after bg and fg"
 keys Escape C-d
 expect_last_line 'shell$' "the shell after the game"
 
+# kill %1 on a game stopped by Ctrl-Z ends it, as it ends any stopped job: the
+# shell continues it in the background with SIGCONT, and it must take the
+# SIGTERM then rather than stop again to wait for fg.
+type_text "stty -g > before_kill"
+keys Enter
+type_text "sh -c 'echo \$\$ > game.pid; exec $GAME'"
+keys Enter
+expect_last_line "C'è una partita in corso: vuoi continuarla ?" "the offer after the game"
+type_text "si"
+keys Enter
+expect_last_line "Cosa devo fare ?" "the game kept"
+type_text "pre"
+expect_last_line "Cosa devo fare ? pre" "before Ctrl-Z and kill"
+keys C-z
+expect_last_line 'shell$' "the shell after Ctrl-Z"
+type_text "kill %1"
+keys Enter
+gone() { ! kill -0 "$(cat game.pid)" 2>/dev/null; }
+eventually gone || fail "kill %1: the stopped game is still there ($(ps -o stat= -p "$(cat game.pid)"))"
+type_text "stty -g > after_kill"
+keys Enter
+expect_file after_kill "stty after kill %1"
+[[ $(cat after_kill) == "$(cat before_kill)" ]] ||
+  fail "stty -g was $(cat before_kill) before the game and $(cat after_kill) after kill %1"
+
 echo "terminal suspend: ok"

@@ -119,6 +119,9 @@ test('the hints seen are kept with the game in progress, and a new game starts a
   await game.page.goto(`${game.origin}/`);
   await game.choose('Nuova partita');
   await game.pastIntroduction();
+  // The new game, kept without a hint asked, does not take the old one's back.
+  await game.command('N');
+  await game.reload('Continua la partita');
   assert.match(await askForHint(game), /^Suggerimento 1 di 3:/);
   await finish(game);
 });
