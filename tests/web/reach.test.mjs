@@ -555,6 +555,9 @@ test('a game closed mid-afternoon goes on from the same turn; a finished one doe
   // A damaged item is dropped with a word in the status line, and a new game starts.
   await game.page.evaluate(() => localStorage.setItem('cunicolaria:partita-in-corso', '1 43 7 x'));
   await game.page.reload();
+  // A screen reader hears the offer's question with its buttons.
+  const question = game.page.getByRole('group', { name: /^Hai una partita interrotta/ });
+  await question.getByRole('button', { name: 'Continua la partita' }).waitFor({ timeout: 5000 });
   await game.choose('Continua la partita');
   await game.waitForScreen(TITLE);
   assert.match(await game.status(), /^Non riesco a continuare la partita interrotta: .+\. Ne comincia una nuova\.$/);
