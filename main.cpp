@@ -19,7 +19,7 @@
 #include "data/builtin_data.h"
 #include "engine/session.h"
 #include "story/story.h"
-#include "terminal_keeper.h"
+#include "terminal/terminal_keeper.h"
 #include "version.h"
 
 namespace {

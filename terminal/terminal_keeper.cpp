@@ -1,4 +1,4 @@
-#include "terminal_keeper.h"
+#include "terminal/terminal_keeper.h"
 
 #include <algorithm>
 #include <optional>
