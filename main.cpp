@@ -103,8 +103,9 @@ int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::
                             int& log_error) {
   try {
     if (cunicolaria::KeptGameFile::game_waiting_in(cunicolaria::KeptGameFile::state_folder())) {
-      console.say_and_wait(tr(console.language(), "Con --log si comincia da capo: la partita in "
-                                                  "corso resta per la prossima volta."));
+      console.say_and_wait(tr(console.language(),
+                              "Con --log si comincia da capo: la partita in "
+                              "corso resta per la prossima volta."));
     }
   } catch (const cunicolaria::EndOfInput&) {
     console.write("\n");
