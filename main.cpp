@@ -1,5 +1,4 @@
 // Options, the choice of back-end, and one session of the game.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +18,7 @@
 #include "data/builtin_data.h"
 #include "engine/session.h"
 #include "story/story.h"
-#include "terminal_keeper.h"
+#include "terminal/terminal_keeper.h"
 #include "version.h"
 
 namespace {
@@ -87,11 +86,8 @@ int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keep
 // leaving any game kept by an earlier run for the next start without --log.
 int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::LogFile& log,
                             int& log_error) {
-  struct stat info {};
-  const std::string folder = cunicolaria::KeptGameFile::state_folder();
-  const std::string kept = folder + '/' + cunicolaria::KeptGameFile::kFileName;
   try {
-    if (!folder.empty() && ::lstat(kept.c_str(), &info) == 0) {
+    if (cunicolaria::KeptGameFile::game_waiting_in(cunicolaria::KeptGameFile::state_folder())) {
       console.say_and_wait(
           "Con --log si comincia da capo: la partita in corso resta per la prossima volta.");
     }
