@@ -117,7 +117,7 @@ void Game::show_room() {
   screen.print(tr("Sei "));
   screen.print(tables.room(state.room).description);
   screen.print(".");
-  screen.end_line();
+  screen.end_own_line();
   state.shown_room = state.room;
   list_objects_at(tr("Vedo "));
 }
@@ -129,7 +129,7 @@ void Game::list_objects_at(std::string_view prefix) {
       screen.print(prefix);
       screen.print(tables.objects[k].description);
       screen.print(".");
-      screen.end_line();
+      screen.end_own_line();
     }
   }
 }
