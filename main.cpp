@@ -88,7 +88,7 @@ const char* environment(const char* name) {
 int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keeper,
                  cunicolaria::LogFile* log, int& log_error) {
   const auto& story = cunicolaria::story_bindings();
-  const cunicolaria::Worlds worlds{cunicolaria::builtin_data, {}};
+  const cunicolaria::Worlds worlds(cunicolaria::builtin_data);
   if (!log) return cunicolaria::play(console, story, worlds, keeper);
   cunicolaria::SessionLog logged(console, *log);
   const int status = cunicolaria::play(logged, story, worlds, keeper);

@@ -703,7 +703,7 @@ bool HintProgress::take_text(std::string_view text) {
 void bind_hints(StoryBindings& b) {
   for (EditionWord& word : b.edition_words) {
     if (word.word == nullptr) {
-      word = {"SUGGERIMENTO", suggest};
+      word = {N_("SUGGERIMENTO"), suggest};
       return;
     }
   }
