@@ -1,4 +1,5 @@
 // Options, the choice of back-end, and one session of the game.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,11 @@
 #include "console/plain_console.h"
 #include "console/session_log.h"
 #include "console/terminal_console.h"
+#include "console/save_target.h"
 #include "data/builtin_data.h"
+#include "engine/loader.h"
 #include "engine/session.h"
+#include "remglk_session.h"
 #include "story/story.h"
 #include "terminal_keeper.h"
 #include "version.h"
@@ -25,7 +29,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Uso: cunicolaria [--nuova] [--plain] [--log FILE] [--help] [--version]\n";
+    "Uso: cunicolaria [--nuova] [--plain] [--log FILE] [--remglk [OPZIONI JSON]]\n"
+    "                 [--help] [--version] [MONDO]\n";
 
 void print_help() {
   std::printf(
@@ -41,6 +46,17 @@ void print_help() {
       "              (si attiva da sola quando stdin o stdout non è un terminale)\n"
       "  --log FILE  registra in FILE tutto ciò che digiti (allegalo quando segnali\n"
       "              un errore): «cunicolaria --plain < FILE» riproduce la partita\n"
+      "  --remglk    parla con gli strumenti della narrativa interattiva (JSON di\n"
+      "              RemGlk e GlkOte) su stdin e stdout, con queste opzioni:\n"
+      "    -fixmetrics, -fm        comincia senza aspettare l'evento init\n"
+      "    -width N, -height N     le misure della finestra, con -fixmetrics\n"
+      "    -singleturn             un evento per ogni avvio del gioco\n"
+      "    --autosave              conserva la partita dopo ogni aggiornamento\n"
+      "    --autorestore           riprende la partita conservata\n"
+      "    -autometrics            le misure vengono dalla partita conservata\n"
+      "    --autodir CARTELLA      dove conservarla (di solito la cartella corrente)\n"
+      "  MONDO       un file del mondo nel formato di cunicolaria.dat (di solito il\n"
+      "              mondo incluso nel gioco)\n"
       "  --help      mostra questo aiuto ed esce\n"
       "  --version   mostra la versione e la licenza ed esce\n"
       "\n"
@@ -72,9 +88,8 @@ int usage_error(const std::string& what) {
 // to `log` as it is typed when there is one; `log_error` is why the log could
 // not be written to the end.
 int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keeper,
-                 cunicolaria::LogFile* log, int& log_error) {
+                 std::string_view data, cunicolaria::LogFile* log, int& log_error) {
   const auto& story = cunicolaria::story_bindings();
-  const auto data = cunicolaria::builtin_data();
   if (!log) return cunicolaria::play(console, story, data, keeper);
   cunicolaria::SessionLog logged(console, *log);
   const int status = cunicolaria::play(logged, story, data, keeper);
@@ -85,8 +100,8 @@ int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keep
 // A logged session in the terminal. A log plays its session back from a new
 // afternoon, so this one starts from a new afternoon too and keeps nothing,
 // leaving any game kept by an earlier run for the next start without --log.
-int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::LogFile& log,
-                            int& log_error) {
+int play_logged_in_terminal(cunicolaria::TerminalConsole& console, std::string_view world,
+                            cunicolaria::LogFile& log, int& log_error) {
   struct stat info {};
   const std::string folder = cunicolaria::KeptGameFile::state_folder();
   const std::string kept = folder + '/' + cunicolaria::KeptGameFile::kFileName;
@@ -102,12 +117,12 @@ int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::
     return 0;
   }
   cunicolaria::KeptInMemory keeper;
-  return play_session(console, keeper, &log, log_error);
+  return play_session(console, keeper, world, &log, log_error);
 }
 
 // A session in the terminal, which keeps the game in progress in the player's
 // state folder; `ask`: whether to offer the kept game before the title.
-int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask) {
+int play_in_terminal(cunicolaria::TerminalConsole& console, std::string_view world, bool ask) {
   cunicolaria::KeptGameFile file(cunicolaria::KeptGameFile::state_folder());
   cunicolaria::TerminalKeeper keeper(console, file);
   int status = 0;
@@ -115,7 +130,7 @@ int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask) {
     try {
       keeper.offer(ask);
       int no_log_error = 0;
-      status = play_session(console, keeper, nullptr, no_log_error);
+      status = play_session(console, keeper, world, nullptr, no_log_error);
     } catch (const cunicolaria::EndOfInput&) {
       console.write("\n");  // the keyboard ended at the question
     }
@@ -131,15 +146,107 @@ int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask) {
   return status;
 }
 
+// The world file named on the command line, whole: a regular file of at most
+// 1 MiB; empty with `reason` set when it cannot be read.
+std::optional<std::string> read_world(const std::string& path, std::string& reason) {
+  cunicolaria::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat info {};
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  constexpr off_t kMostBytes = 1 << 20;
+  if (!S_ISREG(info.st_mode)) {
+    reason = "non è un file normale";
+    return std::nullopt;
+  }
+  if (info.st_size > kMostBytes) {
+    reason = "è più grande di 1 MiB";
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason = std::strerror(errno);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > static_cast<std::size_t>(kMostBytes)) {
+      reason = "è più grande di 1 MiB";
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
+// A window size given on the command line: a whole number of characters.
+std::optional<double> size_argument(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos) {
+    return std::nullopt;
+  }
+  const int value = std::stoi(std::string(text));
+  if (value < 1) return std::nullopt;
+  return value;
+}
+
+// `arg` is `name` with one or two dashes, as the IF tools write their options.
+bool tool_option(std::string_view arg, std::string_view name) {
+  if (arg.starts_with("--")) arg.remove_prefix(2);
+  else if (arg.starts_with("-")) arg.remove_prefix(1);
+  else return false;
+  return arg == name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool plain = false;
   bool ask = true;
+  bool remglk = false;
+  bool remglk_option = false;  // one of the options that only the JSON mode takes
+  cunicolaria::RemGlkOptions tool;
+  std::optional<std::string> world_path;
   std::optional<std::string> log_path;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--plain") {
+    const auto value_of = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    if (arg == "--remglk") {
+      remglk = true;
+    } else if (tool_option(arg, "fixmetrics") || tool_option(arg, "fm")) {
+      tool.fixed_metrics = remglk_option = true;
+    } else if (tool_option(arg, "width") || tool_option(arg, "height")) {
+      const bool width = tool_option(arg, "width");
+      const auto value = value_of();
+      const auto size = value ? size_argument(*value) : std::nullopt;
+      if (!size) {
+        return usage_error("dopo " + std::string(arg) + " serve un numero intero da 1 a 99999");
+      }
+      (width ? tool.metrics.width : tool.metrics.height) = *size;
+      remglk_option = true;
+    } else if (tool_option(arg, "singleturn")) {
+      tool.single_turn = remglk_option = true;
+    } else if (tool_option(arg, "autosave")) {
+      tool.autosave = remglk_option = true;
+    } else if (tool_option(arg, "autorestore")) {
+      tool.autorestore = remglk_option = true;
+    } else if (tool_option(arg, "autometrics")) {
+      tool.autometrics = remglk_option = true;
+    } else if (tool_option(arg, "autodir")) {
+      const auto value = value_of();
+      if (!value || value->empty()) return usage_error("manca il nome della cartella dopo --autodir");
+      tool.autodir = *value;
+      remglk_option = true;
+    } else if (!arg.empty() && arg.front() != '-') {
+      if (world_path) return usage_error("un solo file del mondo, non anche " + std::string(arg));
+      world_path = std::string(arg);
+    } else if (arg == "--plain") {
       plain = true;
     } else if (arg == "--nuova") {
       ask = false;
@@ -155,6 +262,48 @@ int main(int argc, char** argv) {
     } else {
       return usage_error("opzione sconosciuta: " + std::string(arg));
     }
+  }
+
+  if (remglk_option && !remglk) {
+    return usage_error("le opzioni degli strumenti JSON valgono solo con --remglk");
+  }
+  if (remglk && (plain || log_path)) {
+    return usage_error("--remglk non va con --plain né con --log");
+  }
+
+  // The world: the built-in one, or a world file loaded and checked as it is.
+  std::string world_text;
+  std::string_view world = cunicolaria::builtin_data();
+  if (world_path) {
+    std::string reason;
+    auto text = read_world(*world_path, reason);
+    if (!text) {
+      std::fprintf(stderr, "cunicolaria: non riesco a leggere il mondo %s: %s\n",
+                   world_path->c_str(), reason.c_str());
+      return 1;
+    }
+    world_text = std::move(*text);
+    world = world_text;
+  }
+  const cunicolaria::LoadedTables loaded = cunicolaria::load_tables(world);
+  if (!loaded.error.empty()) {
+    std::string message;
+    for (const std::string& item : loaded.error) message += item;
+    std::fprintf(stderr, "cunicolaria: %s: %s\n",
+                 world_path ? world_path->c_str() : "il mondo incluso", message.c_str());
+    return 1;
+  }
+
+  if (remglk) {
+    int output_error = 0;
+    int status = cunicolaria::play_remglk(tool, cunicolaria::story_bindings(), world,
+                                          loaded.tables, output_error);
+    if (output_error != 0 && output_error != EPIPE) {
+      std::fprintf(stderr, "cunicolaria: non riesco a scrivere sull'uscita standard: %s\n",
+                   cunicolaria::write_failure_text(output_error).c_str());
+      status = 1;
+    }
+    return status;
   }
 
   std::unique_ptr<cunicolaria::LogFile> log;
@@ -177,8 +326,8 @@ int main(int argc, char** argv) {
   bool interrupted = false;
   if (!plain && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (auto console = cunicolaria::make_terminal_console(files)) {
-      status = log ? play_logged_in_terminal(*console, *log, log_error)
-                   : play_in_terminal(*console, ask);
+      status = log ? play_logged_in_terminal(*console, world, *log, log_error)
+                   : play_in_terminal(*console, world, ask);
       screen_error = console->output_error();
       interrupted = console->interrupted();
     }
@@ -191,7 +340,7 @@ int main(int argc, char** argv) {
     cunicolaria::PlainConsole console(in, out, files);
     // Scripts and replayed logs keep nothing: each run is the same from its start.
     cunicolaria::KeptInMemory keeper;
-    status = play_session(console, keeper, log.get(), log_error);
+    status = play_session(console, keeper, world, log.get(), log_error);
     screen_error = console.output_error();
   }
   // A reader that went away (EPIPE) wanted no more; any other failure is a fault.
