@@ -15,15 +15,15 @@
 #include "console/disk_files.h"
 #include "console/kept_game.h"
 #include "console/plain_console.h"
+#include "console/save_target.h"
 #include "console/session_log.h"
 #include "console/terminal_console.h"
-#include "console/save_target.h"
 #include "data/builtin_data.h"
 #include "engine/loader.h"
 #include "engine/session.h"
-#include "remglk_session.h"
+#include "remglk/remglk_session.h"
 #include "story/story.h"
-#include "terminal_keeper.h"
+#include "terminal/terminal_keeper.h"
 #include "version.h"
 
 namespace {
@@ -102,11 +102,8 @@ int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keep
 // leaving any game kept by an earlier run for the next start without --log.
 int play_logged_in_terminal(cunicolaria::TerminalConsole& console, std::string_view world,
                             cunicolaria::LogFile& log, int& log_error) {
-  struct stat info {};
-  const std::string folder = cunicolaria::KeptGameFile::state_folder();
-  const std::string kept = folder + '/' + cunicolaria::KeptGameFile::kFileName;
   try {
-    if (!folder.empty() && ::lstat(kept.c_str(), &info) == 0) {
+    if (cunicolaria::KeptGameFile::game_waiting_in(cunicolaria::KeptGameFile::state_folder())) {
       console.say_and_wait(
           "Con --log si comincia da capo: la partita in corso resta per la prossima volta.");
     }
@@ -195,9 +192,12 @@ std::optional<double> size_argument(std::string_view text) {
 
 // `arg` is `name` with one or two dashes, as the IF tools write their options.
 bool tool_option(std::string_view arg, std::string_view name) {
-  if (arg.starts_with("--")) arg.remove_prefix(2);
-  else if (arg.starts_with("-")) arg.remove_prefix(1);
-  else return false;
+  if (arg.starts_with("--"))
+    arg.remove_prefix(2);
+  else if (arg.starts_with("-"))
+    arg.remove_prefix(1);
+  else
+    return false;
   return arg == name;
 }
 
@@ -240,7 +240,8 @@ int main(int argc, char** argv) {
       tool.autometrics = remglk_option = true;
     } else if (tool_option(arg, "autodir")) {
       const auto value = value_of();
-      if (!value || value->empty()) return usage_error("manca il nome della cartella dopo --autodir");
+      if (!value || value->empty())
+        return usage_error("manca il nome della cartella dopo --autodir");
       tool.autodir = *value;
       remglk_option = true;
     } else if (!arg.empty() && arg.front() != '-') {
@@ -296,8 +297,8 @@ int main(int argc, char** argv) {
 
   if (remglk) {
     int output_error = 0;
-    int status = cunicolaria::play_remglk(tool, cunicolaria::story_bindings(), world,
-                                          loaded.tables, output_error);
+    int status = cunicolaria::play_remglk(tool, cunicolaria::story_bindings(), world, loaded.tables,
+                                          output_error);
     if (output_error != 0 && output_error != EPIPE) {
       std::fprintf(stderr, "cunicolaria: non riesco a scrivere sull'uscita standard: %s\n",
                    cunicolaria::write_failure_text(output_error).c_str());

@@ -1,8 +1,9 @@
 // The autosave of the IF tools' single-turn play: one file in a folder of the
 // player's (--autodir, the current folder by default) that each run reads back
-// and replaces. The folder is held open and every file in it is reached from
-// that descriptor, never through a link: a link, a FIFO, a folder or another
-// user's file in the autosave's place is set aside, never followed or deleted.
+// and replaces. The folder must be the player's alone, as the terminal's kept
+// game's (console/own_folder.h): held open, every file in it reached from that
+// descriptor. A link, a FIFO or another user's file in the autosave's place is
+// set aside, never followed, opened or deleted.
 #pragma once
 
 #include <optional>
@@ -43,7 +44,6 @@ class AutosaveFile {
   void forget();
 
  private:
-  std::string shown_folder_;
   Descriptor folder_;
   Descriptor lock_;
   std::string notice_;

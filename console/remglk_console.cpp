@@ -45,9 +45,9 @@ std::string refusal(const std::string& what) {
 // a line end for Return, Escape's own for every key that has no character.
 std::optional<std::string> key_named(std::string_view name) {
   static constexpr std::string_view kNoCharacter[] = {
-      "escape", "left",   "right",  "up",     "down",   "pageup", "pagedown",
-      "home",   "end",    "func1",  "func2",  "func3",  "func4",  "func5",
-      "func6",  "func7",  "func8",  "func9",  "func10", "func11", "func12"};
+      "escape", "left",  "right", "up",    "down",   "pageup", "pagedown",
+      "home",   "end",   "func1", "func2", "func3",  "func4",  "func5",
+      "func6",  "func7", "func8", "func9", "func10", "func11", "func12"};
   if (name == "return") return std::string("\n");
   if (name == "tab") return std::string("\t");
   if (name == "delete") return std::string("\x7f");
@@ -281,8 +281,8 @@ void RemGlkConsole::retain(const std::vector<json>& elements) {
   if (cleared_) retained_.clear();
   retained_.insert(retained_.end(), elements.begin(), elements.end());
   if (retained_.size() > kMostRetained) {
-    retained_.erase(retained_.begin(),
-                    retained_.begin() + static_cast<std::ptrdiff_t>(retained_.size() - kMostRetained));
+    retained_.erase(retained_.begin(), retained_.begin() + static_cast<std::ptrdiff_t>(
+                                                               retained_.size() - kMostRetained));
     retained_.front().erase("append");
   }
 }
@@ -440,8 +440,8 @@ RemGlkConsole::Outcome RemGlkConsole::next_event(RemGlkInput& input) {
     try {
       event = json::parse(*line);
     } catch (const json::parse_error& e) {
-      send_error(refusal("la riga non è JSON valido (errore al byte " + std::to_string(e.byte) +
-                         ")"));
+      send_error(
+          refusal("la riga non è JSON valido (errore al byte " + std::to_string(e.byte) + ")"));
       return Outcome::refused;
     }
     std::string error;
@@ -464,7 +464,7 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
   }
   const std::string type = type_at->get<std::string>();
   static constexpr std::string_view kKnown[] = {
-      "init",  "line",      "char",  "arrange",    "refresh",        "timer",
+      "init",      "line",  "char",   "arrange",    "refresh",        "timer",
       "hyperlink", "mouse", "redraw", "debuginput", "specialresponse"};
   if (std::find(std::begin(kKnown), std::end(kKnown), type) == std::end(kKnown)) {
     error = "tipo di evento sconosciuto " + in_quotes(type);
@@ -526,15 +526,14 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
     const auto window_at = event.find("window");
     if (window_at == event.end() || !window_at->is_number() ||
         window_at->get<double>() != kStoryWindow) {
-      error = "la finestra " + (window_at == event.end() ? std::string("(nessuna)")
-                                                         : window_at->dump()) +
+      error = "la finestra " +
+              (window_at == event.end() ? std::string("(nessuna)") : window_at->dump()) +
               " non aspetta input: lo aspetta la finestra " + std::to_string(kStoryWindow);
       return Outcome::refused;
     }
     const auto value_at = event.find("value");
     if (value_at == event.end() || !value_at->is_string()) {
-      error = std::string("manca il testo ") + (line ? "della riga" : "del tasto") +
-              " (\"value\")";
+      error = std::string("manca il testo ") + (line ? "della riga" : "del tasto") + " (\"value\")";
       return Outcome::refused;
     }
     const std::string value = value_at->get<std::string>();
@@ -553,7 +552,8 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
       input.value = *key;
       return Outcome::input;
     }
-    error = value.empty() ? "manca il tasto (\"value\" è vuoto)" : std::string("tasto sconosciuto ") + in_quotes(value);
+    error = value.empty() ? "manca il tasto (\"value\" è vuoto)"
+                          : std::string("tasto sconosciuto ") + in_quotes(value);
     return Outcome::refused;
   }
   if (type == "refresh") {
@@ -692,9 +692,6 @@ json RemGlkConsole::saved_state() const {
   for (const RemGlkInput& input : since_kept_) {
     since.push_back(json{{"type", input.line ? "line" : "char"}, {"value", input.value}});
   }
-  for (std::size_t i = replayed_; i < replay_.size(); ++i) {
-    since.push_back(json{{"type", replay_[i].line ? "line" : "char"}, {"value", replay_[i].value}});
-  }
   const Row& current = rows_.back();
   return json{{"gen", gen_},
               {"metrics", metrics_.to_json()},
@@ -755,8 +752,12 @@ std::string RemGlkConsole::restore_state(const json& saved) {
   }
   const json& awaiting = saved.value("awaiting", json());
   if (awaiting != "line" && awaiting != "char") return "non dice che cosa aspetta il gioco";
-  const auto is_text = [&](const char* key) { return saved.contains(key) && saved[key].is_string(); };
-  const auto is_flag = [&](const char* key) { return saved.contains(key) && saved[key].is_boolean(); };
+  const auto is_text = [&](const char* key) {
+    return saved.contains(key) && saved[key].is_string();
+  };
+  const auto is_flag = [&](const char* key) {
+    return saved.contains(key) && saved[key].is_boolean();
+  };
   if (!is_text("status") || !is_flag("row_open") || !is_flag("blank_status_at_clear") ||
       !saved.contains("status_sent") ||
       !(saved["status_sent"].is_string() || saved["status_sent"].is_null())) {
@@ -799,7 +800,7 @@ std::string RemGlkConsole::restore_state(const json& saved) {
   retained_ = saved["story"].get<std::vector<json>>();
   replay_ = since;
   replayed_ = 0;
-  since_kept_.clear();
+  since_kept_ = std::move(since);
   suppressing_ = true;
   return {};
 }

@@ -166,7 +166,7 @@ class RemGlkConsole : public Console {
   bool windows_sent_ = false;
   Awaiting awaiting_ = Awaiting::nothing;
   std::size_t maxlen_ = 0;
-  long long input_gen_ = 0;  // the update that asked for the input awaited
+  long long input_gen_ = 0;       // the update that asked for the input awaited
   std::vector<Row> rows_{Row{}};  // since the latest update, the current one last
   bool cleared_ = false;          // since the latest update
   std::vector<nlohmann::json> retained_;

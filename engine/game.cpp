@@ -235,10 +235,24 @@ bool Game::read_and_run_command() {
 
   // Direction words are never a noun: they are skipped like filler words here.
   // The end of the line is no word, whatever the vocabulary holds.
-  do {
-    command.noun_word = take_word();
-    command.noun = command.noun_word.empty() ? 0 : find_word(command.noun_word);
-  } while (command.noun >= 1 && command.noun <= 6);
+  const auto take_noun = [this] {
+    do {
+      command.noun_word = take_word();
+      command.noun = command.noun_word.empty() ? 0 : find_word(command.noun_word);
+    } while (command.noun >= 1 && command.noun <= 6);
+  };
+  take_noun();
+  // ASK FOR A SIGNATURE, ASK THE POLICEMAN FOR A SIGNATURE: the noun is the word
+  // after FOR, whatever stands before it.
+  if (command.noun != kNounFollows && !command.noun_word.empty()) {
+    const std::size_t after_noun = command.position;
+    if (find_word(take_word()) == kNounFollows) {
+      command.noun = kNounFollows;
+    } else {
+      command.position = after_noun;
+    }
+  }
+  while (command.noun == kNounFollows) take_noun();
   if (command.noun == 0 && !command.noun_word.empty()) {
     screen.print("Non conosco la parola '");
     screen.print(command.noun_word);

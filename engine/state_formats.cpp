@@ -98,9 +98,8 @@ class NumberReader {
 
 // A field read as a decimal number from its start: an optional sign, then
 // digits; characters that do not begin a number give 0. Empty when the number
-// is past the far ends.
+// is past the far ends. The caller has already refused a field that is too long.
 std::optional<long> field_value(std::string_view field) {
-  if (field.size() > kMaxField) return std::nullopt;
   std::size_t pos = 0;
   bool negative = false;
   if (pos < field.size() && (field[pos] == '-' || field[pos] == '+')) {
@@ -142,9 +141,14 @@ SavedGameRead read_saved_game(std::string_view bytes, const Tables& tables) {
   // a new game reaches (a timer run down, a count grown), and a save of such a game
   // must restore. Only a room or a location that leads nowhere is refused.
   while (values.size() < read.wanted && !reader.at_end()) {
-    const std::optional<long> value = field_value(reader.field());
+    const std::string_view field = reader.field();
+    // A field too long is refused as such, whatever its first characters: "1"
+    // followed by 255 letters is one digit in a field no number fills.
+    const bool too_long = field.size() > kMaxField;
+    const std::optional<long> value = too_long ? std::nullopt : field_value(field);
     if (!value) {
-      read.problem = SavedGameRead::Problem::too_many_digits;
+      read.problem =
+          too_long ? SavedGameRead::Problem::too_long : SavedGameRead::Problem::too_many_digits;
       read.count = values.size() + 1;
       return read;
     }

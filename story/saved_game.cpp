@@ -52,6 +52,8 @@ std::string check_saved_game(std::string_view bytes, const Tables& tables,
     case SavedGameRead::Problem::none:
       values = std::move(read.values);
       return {};
+    case SavedGameRead::Problem::too_long:
+      return "il " + std::to_string(read.count) + "º numero è troppo lungo";
     case SavedGameRead::Problem::too_many_digits:
       return "il " + std::to_string(read.count) + "º numero ha troppe cifre";
     case SavedGameRead::Problem::empty:

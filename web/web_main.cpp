@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/web_console.h"
+#include "web/web_console.h"
 #include "data/builtin_data.h"
 #include "engine/loader.h"
 #include "engine/session.h"

@@ -1,4 +1,4 @@
-#include "remglk_session.h"
+#include "remglk/remglk_session.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "terminal_keeper.h"
+#include "terminal/terminal_keeper.h"
 
 #include <algorithm>
 #include <optional>
@@ -56,10 +56,10 @@ void TerminalKeeper::offer(bool ask) {
     return;
   }
   if (!ask) return;
-  std::optional<std::string> kept = file_.read();
+  std::optional<KeptGameFile::Kept> kept = file_.read();
   if (!kept) return;
-  if (kept->empty()) {
-    refused("non riesco a leggerla");
+  if (!kept->problem.empty()) {
+    refused(kept->problem);
     return;
   }
   while (true) {
@@ -68,7 +68,7 @@ void TerminalKeeper::offer(bool ask) {
     const std::optional<std::string> line = console_.read_line(Screen::kMaxLine);
     if (!line) throw EndOfInput{};
     const char answer = answer_of(*line);
-    if (answer == 'S') offered_ = std::move(*kept);
+    if (answer == 'S') offered_ = std::move(kept->bytes);
     if (answer != 0) return;
   }
 }
