@@ -154,7 +154,7 @@ std::optional<std::string> read_world(const std::string& path, std::string& reas
   }
   constexpr off_t kMostBytes = 1 << 20;
   if (!S_ISREG(info.st_mode)) {
-    reason = "non è un file normale";
+    reason = "non è un file vero e proprio";
     return std::nullopt;
   }
   if (info.st_size > kMostBytes) {
