@@ -50,11 +50,11 @@ Descriptor open_lock(int folder, std::string& problem) {
 
 }  // namespace
 
-AutosaveFile::AutosaveFile(const std::string& folder) {
+AutosaveFile::AutosaveFile(const std::string& folder, Language language) {
   const std::string shown = path_as_shown(folder);
   OwnFolder own = open_own_folder(folder, false);
   if (!own.usable()) {
-    notice_ = "La partita non sarà conservata in " + shown + ": " + own.reason + ".";
+    notice_ = fill(tr(language, "La partita non sarà conservata in %s: %s."), {shown, own.reason});
     return;
   }
   // The lock needs a descriptor that can be read; the folder's O_PATH one serves the *at calls.
@@ -62,13 +62,14 @@ AutosaveFile::AutosaveFile(const std::string& folder) {
   std::string problem;
   Descriptor lock = open_lock(folder_.get(), problem);
   if (lock.get() < 0) {
-    notice_ = "La partita non sarà conservata in " + shown + ": " + problem + ".";
+    notice_ = fill(tr(language, "La partita non sarà conservata in %s: %s."), {shown, problem});
     return;
   }
   const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
   while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) {
-      notice_ = "Un'altra partita è in corso in " + shown + ": questa non sarà conservata.";
+      notice_ = fill(tr(language, "Un'altra partita è in corso in %s: questa non sarà conservata."),
+                     {shown});
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

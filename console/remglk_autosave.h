@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/save_target.h"
+#include "data/messages.h"
 
 namespace cunicolaria {
 
@@ -22,7 +23,7 @@ class AutosaveFile {
 
   // Opens `folder` and takes its lock; when the folder is not the player's alone
   // or the lock is held, notice() says so and nothing is kept.
-  explicit AutosaveFile(const std::string& folder);
+  AutosaveFile(const std::string& folder, Language language);
 
   bool keeping() const { return lock_.get() >= 0; }
   const std::string& notice() const { return notice_; }

@@ -24,12 +24,10 @@ constexpr int kVersion = 1;
 // The history within the autosave leaves room for the rest of it.
 constexpr std::size_t kMostHistoryBytes = DiskFiles::kMaxRead / 2;
 
-constexpr const char* kNothingKept =
-    "Non trovo una partita conservata qui: comincia un nuovo pomeriggio.";
-
-std::string set_aside_line(std::string_view reason) {
-  return "Metto da parte la partita conservata (" + std::string(reason) +
-         "): comincia un nuovo pomeriggio.";
+std::string set_aside_line(Language language, std::string_view reason) {
+  return fill(tr(language,
+                 "Metto da parte la partita conservata (%s): comincia un nuovo pomeriggio."),
+              {std::string(reason)});
 }
 
 // The history as text, without its oldest turn starts when it would be too long.
@@ -77,7 +75,8 @@ class RemGlkKeeper : public HistoryKeeper {
   std::string kept_history() override { return std::move(offered_); }
   void keep(const History& history, int object_count) override {
     if (!history.empty()) {
-      console_.set_status(std::string(kMapLayout.name_of(history.latest().state.room, tables_)));
+      const MapLayout& layout = map_layout(console_.language());
+      console_.set_status(std::string(layout.name_of(history.latest().state.room, tables_)));
     }
     console_.game_kept();
     if (!keeps_) return;
@@ -129,14 +128,15 @@ std::string take_autosave(const std::string& bytes, RemGlkConsole& console, RemG
 
 }  // namespace
 
-int play_remglk(const RemGlkOptions& options, const StoryBindings& story, std::string_view data,
-                const Tables& tables, int& output_error) {
+int play_remglk(const RemGlkOptions& options, Language language, const StoryBindings& story,
+                Worlds worlds, const Tables& tables, int& output_error) {
   // A closed pipe ends the game quietly through a failed write, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   StdioInput in(stdin);
   StdioOutput out(stdout);
   DiskFiles files;
   RemGlkConsole console(in, out, files);
+  console.set_language(language);
   if (options.single_turn) console.play_single_turn();
   if (options.fixed_metrics) console.fix_metrics(options.metrics);
 
@@ -144,7 +144,7 @@ int play_remglk(const RemGlkOptions& options, const StoryBindings& story, std::s
   const bool keeps = options.autosave || options.single_turn;
   std::optional<AutosaveFile> file;
   if (keeps || options.autorestore) {
-    file.emplace(options.autodir);
+    file.emplace(options.autodir, language);
     if (!file->notice().empty()) console.add_notice(file->notice());
   }
   RemGlkKeeper keeper(console, tables, keeps && file && file->keeping());
@@ -155,15 +155,17 @@ int play_remglk(const RemGlkOptions& options, const StoryBindings& story, std::s
   };
   keeper.on_refused = [&](std::string_view reason) {
     const bool aside = file && file->set_aside();
-    afresh(aside ? set_aside_line(reason)
-                 : "Non posso riprendere la partita conservata: " + std::string(reason) + ".");
+    afresh(aside ? set_aside_line(console.language(), reason)
+                 : fill(tr(console.language(), "Non posso riprendere la partita conservata: %s."),
+                        {std::string(reason)}));
   };
 
   bool restored = false;
   if (options.autorestore && file && file->keeping()) {
     AutosaveFile::Read read = file->read();
     if (read.status == AutosaveFile::Read::Status::missing) {
-      afresh(kNothingKept);
+      afresh(std::string(tr(console.language(), "Non trovo una partita conservata qui: "
+                                                 "comincia un nuovo pomeriggio.")));
     } else {
       std::string reason = read.reason;
       if (read.status == AutosaveFile::Read::Status::ok) {
@@ -193,7 +195,7 @@ int play_remglk(const RemGlkOptions& options, const StoryBindings& story, std::s
 
   int status = 0;
   if (console.start()) {
-    status = play(console, story, data, keeper);
+    status = play(console, story, worlds, keeper);
     try {
       console.finish();
     } catch (const EndOfOutput&) {

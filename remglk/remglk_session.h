@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "console/remglk_console.h"
+#include "data/messages.h"
+#include "engine/game.h"
 #include "engine/routines.h"
 #include "engine/world.h"
 
@@ -21,9 +23,10 @@ struct RemGlkOptions {
   std::string autodir = ".";
 };
 
-// Plays the session; `tables` are `data`'s, loaded, for the status line's names.
-// Returns the exit status; `output_error` is why standard output failed, if it did.
-int play_remglk(const RemGlkOptions& options, const StoryBindings& story, std::string_view data,
-                const Tables& tables, int& output_error);
+// Plays the session in `language`; `tables` are the world's, loaded, for the
+// status line's names. Returns the exit status; `output_error` is why standard
+// output failed, if it did.
+int play_remglk(const RemGlkOptions& options, Language language, const StoryBindings& story,
+                Worlds worlds, const Tables& tables, int& output_error);
 
 }  // namespace cunicolaria
