@@ -135,8 +135,7 @@ int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::
 
 // A session in the terminal, which keeps the game in progress in the player's
 // state folder; `ask`: whether to offer the kept game before the title.
-int play_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::Worlds worlds,
-                     bool ask) {
+int play_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::Worlds worlds, bool ask) {
   cunicolaria::KeptGameFile file(cunicolaria::KeptGameFile::state_folder());
   cunicolaria::TerminalKeeper keeper(console, file);
   int status = 0;
@@ -169,7 +168,8 @@ std::optional<std::string> read_world(const std::string& path, cunicolaria::Lang
                                       std::string& reason) {
   const std::string name = path.substr(path.find_last_of('/') + 1);
   const auto failed = [&](int error) {
-    reason = cunicolaria::DiskFiles::reason_for(error, cunicolaria::DiskFiles::Doing::loading, name);
+    reason =
+        cunicolaria::DiskFiles::reason_for(error, cunicolaria::DiskFiles::Doing::loading, name);
     return std::nullopt;
   };
   cunicolaria::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -262,16 +262,16 @@ int main(int argc, char** argv) {
     } else if (tool_option(arg, "autodir")) {
       const auto value = value_of();
       if (!value || value->empty()) {
-        return usage_error(language,
-                           std::string(tr(language, "manca il nome della cartella dopo --autodir")));
+        return usage_error(
+            language, std::string(tr(language, "manca il nome della cartella dopo --autodir")));
       }
       tool.autodir = *value;
       remglk_option = true;
     } else if (!arg.empty() && arg.front() != '-') {
       if (world_path) {
-        return usage_error(language, cunicolaria::fill(tr(language,
-                                                          "un solo file del mondo, non anche %s"),
-                                                       {std::string(arg)}));
+        return usage_error(language,
+                           cunicolaria::fill(tr(language, "un solo file del mondo, non anche %s"),
+                                             {std::string(arg)}));
       }
       world_path = std::string(arg);
     } else if (arg == "--plain") {
@@ -317,7 +317,8 @@ int main(int argc, char** argv) {
                                                 "con --remglk")));
   }
   if (remglk && (plain || log_path)) {
-    return usage_error(language, std::string(tr(language, "--remglk non va con --plain né con --log")));
+    return usage_error(language,
+                       std::string(tr(language, "--remglk non va con --plain né con --log")));
   }
 
   // The world: the built-in one of each language, or a world file loaded and

@@ -25,9 +25,9 @@ constexpr int kVersion = 1;
 constexpr std::size_t kMostHistoryBytes = DiskFiles::kMaxRead / 2;
 
 std::string set_aside_line(Language language, std::string_view reason) {
-  return fill(tr(language,
-                 "Metto da parte la partita conservata (%s): comincia un nuovo pomeriggio."),
-              {std::string(reason)});
+  return fill(
+      tr(language, "Metto da parte la partita conservata (%s): comincia un nuovo pomeriggio."),
+      {std::string(reason)});
 }
 
 // The history as text, without its oldest turn starts when it would be too long.
@@ -164,8 +164,9 @@ int play_remglk(const RemGlkOptions& options, Language language, const StoryBind
   if (options.autorestore && file && file->keeping()) {
     AutosaveFile::Read read = file->read();
     if (read.status == AutosaveFile::Read::Status::missing) {
-      afresh(std::string(tr(console.language(), "Non trovo una partita conservata qui: "
-                                                 "comincia un nuovo pomeriggio.")));
+      afresh(std::string(tr(console.language(),
+                            "Non trovo una partita conservata qui: "
+                            "comincia un nuovo pomeriggio.")));
     } else {
       std::string reason = read.reason;
       if (read.status == AutosaveFile::Read::Status::ok) {
