@@ -48,6 +48,11 @@ std::string changing(const std::string& name) {
   return name + " continua a cambiare mentre lo salvo";
 }
 
+// The file was swapped for another while it was being read, again and again.
+std::string changing_while_read(const std::string& name) {
+  return name + " continua a cambiare mentre lo leggo";
+}
+
 // Another program holds the lock of the file, and keeps holding it.
 std::string in_use(const std::string& name) {
   return name + " è in uso da un altro programma";
@@ -248,7 +253,8 @@ std::vector<std::string> DiskFiles::every_reason(const std::string& name) {
   }
   for (const std::string& reason :
        {not_a_file(name), write_protected_text(name), foreign_file(name), missing_folder(name),
-        changing(name), in_use(name)}) {
+        changing(name), changing_while_read(name), in_use(name),
+        name + " è un collegamento simbolico, non un file"}) {
     reasons.push_back(reason);
   }
   return reasons;
@@ -258,59 +264,99 @@ std::string DiskFiles::temporary_prefix(const std::string& name, long pid) {
   return name + "." + host_name() + "." + std::to_string(pid) + ".";
 }
 
-FileStore::Loaded DiskFiles::load(const std::string& name) {
-  Loaded result;
-  // Looked up as SALVA looks, whatever the kernel's protected-symlinks rule says:
-  // another user's link in a shared folder is not followed, and a FIFO or a device
-  // is judged before it is opened, since opening one can already do something.
-  const SaveTarget target = find_save_target(name);
-  if (target.outcome == SaveTarget::Outcome::foreign_link) {
-    result.status = LoadStatus::unreadable;
-    result.reason = foreign_link(name, target.after_a_link);
-    return result;
-  }
-  const bool judged = target.outcome == SaveTarget::Outcome::found && target.exists;
-  if (judged && !S_ISREG(target.info.st_mode) && !S_ISDIR(target.info.st_mode)) {
-    result.status = LoadStatus::unreadable;
-    result.reason = not_a_file(name);
-    return result;
-  }
-  // Anything else is opened by its name, which gives the usual reason when it fails.
-  Descriptor fd(judged ? ::openat(target.folder.get(), target.entry.c_str(),
-                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)
-                       : ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) {
-    const int error = errno;
-    result.status = error == ENOENT ? LoadStatus::missing : LoadStatus::unreadable;
-    result.reason = reason_for(error, Doing::loading, name);
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
-    result.status = LoadStatus::unreadable;
-    result.reason = reason_for(errno, Doing::loading, name);
-    return result;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    result.status = LoadStatus::unreadable;
-    result.reason =
-        S_ISDIR(info.st_mode) ? reason_for(EISDIR, Doing::loading, name) : not_a_file(name);
-    return result;
-  }
+namespace {
+
+// Reads the regular file open as `fd`, judged already, into `result`.
+void read_whole(int fd, const std::string& name, FileStore::Loaded& result) {
+  using Doing = DiskFiles::Doing;
   char buffer[4096];
-  while (result.bytes.size() < kMaxRead) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+  while (result.bytes.size() < DiskFiles::kMaxRead) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      result.status = LoadStatus::unreadable;
-      result.reason = reason_for(errno, Doing::loading, name);
+      result.status = FileStore::LoadStatus::unreadable;
+      result.reason = DiskFiles::reason_for(errno, Doing::loading, name);
       result.bytes.clear();
-      return result;
+      return;
     }
     if (n == 0) break;
     result.bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  result.status = LoadStatus::ok;
+  result.status = FileStore::LoadStatus::ok;
+}
+
+FileStore::Loaded unreadable(std::string reason) {
+  FileStore::Loaded result;
+  result.status = FileStore::LoadStatus::unreadable;
+  result.reason = std::move(reason);
+  return result;
+}
+
+}  // namespace
+
+FileStore::Loaded DiskFiles::load(const std::string& name) {
+  // Looked up as SALVA looks, whatever the kernel's protected-symlinks rule says:
+  // another user's link in a shared folder is not followed, and a FIFO or a device
+  // is judged before it is opened, since opening one can already do something.
+  // What is opened is the entry judged, never the name again: when it was swapped
+  // meanwhile it is looked at again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const SaveTarget target = find_save_target(name);
+    switch (target.outcome) {
+      case SaveTarget::Outcome::foreign_link:
+        return unreadable(foreign_link(name, target.after_a_link));
+      case SaveTarget::Outcome::failed: {
+        Loaded result = unreadable(reason_for(target.error, Doing::loading, name));
+        if (target.error == ENOENT) result.status = LoadStatus::missing;
+        return result;
+      }
+      case SaveTarget::Outcome::found:
+        break;
+    }
+    if (!target.exists) {
+      Loaded result;
+      result.status = LoadStatus::missing;
+      result.reason = reason_for(ENOENT, Doing::loading, name);
+      return result;
+    }
+    if (S_ISDIR(target.info.st_mode)) return unreadable(reason_for(EISDIR, Doing::loading, name));
+    if (!S_ISREG(target.info.st_mode)) return unreadable(not_a_file(name));
+    Descriptor fd(::openat(target.folder.get(), target.entry.c_str(),
+                           O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+      if (errno == ELOOP || errno == ENOENT) continue;  // swapped meanwhile
+      return unreadable(reason_for(errno, Doing::loading, name));
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return unreadable(reason_for(errno, Doing::loading, name));
+    if (info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino) continue;
+    Loaded result;
+    read_whole(fd.get(), name, result);
+    return result;
+  }
+  return unreadable(changing_while_read(name));
+}
+
+FileStore::Loaded DiskFiles::load_at(int folder, const std::string& entry,
+                                     const std::string& name) {
+  Descriptor fd(
+      ::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
+    Loaded result;
+    if (errno == ENOENT) {
+      result.status = LoadStatus::missing;
+      result.reason = reason_for(ENOENT, Doing::loading, name);
+      return result;
+    }
+    if (errno == ELOOP) return unreadable(name + " è un collegamento simbolico, non un file");
+    return unreadable(reason_for(errno, Doing::loading, name));
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return unreadable(reason_for(errno, Doing::loading, name));
+  if (S_ISDIR(info.st_mode)) return unreadable(reason_for(EISDIR, Doing::loading, name));
+  if (!S_ISREG(info.st_mode)) return unreadable(not_a_file(name));
+  Loaded result;
+  read_whole(fd.get(), name, result);
   return result;
 }
 
@@ -366,12 +412,13 @@ std::optional<std::string> write_in_place(const SaveTarget& target, std::string_
 
 // Replaces the file at the entry (or makes it) through a temporary file beside it
 // and a rename, so that the earlier file stays whole until the new one is.
-std::string replace(const SaveTarget& target, std::string_view bytes, const std::string& name) {
+std::string replace(const SaveTarget& target, std::string_view bytes, const std::string& name,
+                    mode_t new_mode = 0644) {
   using Doing = DiskFiles::Doing;
   const int folder = target.folder.get();
   // A new file gets the usual permissions; a replaced one keeps its own, setgid
   // bit included, and its group where the process may give it.
-  mode_t mode = 0644 & ~current_umask();
+  mode_t mode = new_mode & ~current_umask();
   std::optional<gid_t> group;
   if (target.exists) {
     mode = target.info.st_mode & 07777;
@@ -411,19 +458,27 @@ std::string replace(const SaveTarget& target, std::string_view bytes, const std:
 
 }  // namespace
 
+std::string DiskFiles::replace_at(int folder, const std::string& entry, std::string_view bytes,
+                                  const std::string& name, mode_t mode) {
+  SaveTarget target;
+  target.outcome = SaveTarget::Outcome::found;
+  target.folder = Descriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+  if (target.folder.get() < 0) return reason_for(errno, Doing::saving, name);
+  target.entry = entry;
+  struct stat info {};
+  if (::fstatat(folder, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name);
+    // Only a regular file has permissions worth keeping; anything else goes.
+    target.exists = S_ISREG(info.st_mode);
+    target.info = info;
+  }
+  return replace(target, bytes, name, mode);
+}
+
 std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
-  return save_through(name, bytes, true);
-}
-
-std::string DiskFiles::save_replacing_a_link(const std::string& name, std::string_view bytes) {
-  return save_through(name, bytes, false);
-}
-
-std::string DiskFiles::save_through(const std::string& name, std::string_view bytes,
-                                    bool follow_last) {
   // Looked at again only when the file is swapped between the look and the write.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const SaveTarget target = find_save_target(name, follow_last);
+    const SaveTarget target = find_save_target(name);
     switch (target.outcome) {
       case SaveTarget::Outcome::failed:
         // A missing folder on the way is one a link named; the current folder, if

@@ -1,6 +1,8 @@
 // Files in the current folder, saved whole through a temporary file and a rename.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -20,10 +22,15 @@ class DiskFiles : public FileStore {
   // process may); writes another user's file in place, so that it stays theirs;
   // refuses a file whose write permission is off for us, root included.
   std::string save(const std::string& name, std::string_view bytes) override;
-  // As save, for a file that only the game ever makes (the terminal's kept game):
-  // a link at its last name is replaced by the file, never followed, whoever
-  // made it and whatever it leads to.
-  std::string save_replacing_a_link(const std::string& name, std::string_view bytes);
+  // For a folder held open by the caller (console/own_folder.h), whose every
+  // file is the game's own: reads `entry`, never through a link, only when it is
+  // a regular file; `name` is how the reasons call it.
+  static Loaded load_at(int folder, const std::string& entry, const std::string& name);
+  // Replaces `entry` in `folder` through a temporary file beside it and a rename:
+  // whatever stands there (a link, a FIFO) is replaced, never followed or opened.
+  // A new file is made with `mode`; a regular file replaced keeps its own.
+  static std::string replace_at(int folder, const std::string& entry, std::string_view bytes,
+                                const std::string& name, mode_t mode);
 
   enum class Doing { loading, saving };
   // Why an operation on the file `name` failed with `error` (an errno value), as
@@ -35,10 +42,6 @@ class DiskFiles : public FileStore {
   // How the temporary file that process `pid` of this host writes while saving
   // `name` begins; six characters that make it unique follow.
   static std::string temporary_prefix(const std::string& name, long pid);
-
- private:
-  static std::string save_through(const std::string& name, std::string_view bytes,
-                                  bool follow_last);
 };
 
 }  // namespace cunicolaria

@@ -32,6 +32,10 @@ bool shared_folder(const struct stat& info) {
   return (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
 }
 
+bool link_may_be_followed(const struct stat& link, const struct stat& folder) {
+  return !shared_folder(folder) || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
 namespace {
 
 // As many links as the kernel follows in one lookup.
@@ -89,8 +93,7 @@ SaveTarget find_save_target(const std::string& path, bool follow_last) {
 
     const bool a_link = entry.get() >= 0 && S_ISLNK(info.st_mode);
     if (a_link && (follow_last || !pending.empty())) {
-      if (shared_folder(folder_info) && info.st_uid != ::geteuid() &&
-          info.st_uid != folder_info.st_uid) {
+      if (!link_may_be_followed(info, folder_info)) {
         SaveTarget refused;
         refused.outcome = SaveTarget::Outcome::foreign_link;
         refused.after_a_link = links > 0;

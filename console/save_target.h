@@ -66,4 +66,8 @@ SaveTarget find_save_target(const std::string& path, bool follow_last = true);
 // to replace.
 bool shared_folder(const struct stat& info);
 
+// The rule above for one link, `link`, found in a folder with `folder`: true when
+// it may be followed.
+bool link_may_be_followed(const struct stat& link, const struct stat& folder);
+
 }  // namespace cunicolaria

@@ -209,7 +209,7 @@ check_damaged "too many turn starts" "i dati non sono validi"
 # An empty file is never offered: there is nothing in it to go on with.
 : > "$KEPT"
 start_game
-expect_screen_has "Metto da parte la partita in corso: non riesco a leggerla." "an empty file"
+expect_screen_has "Metto da parte la partita in corso: il file è vuoto." "an empty file"
 keys x
 expect_screen_has "CUNICOLARIA vers. 2.0" "an empty file: a new afternoon"
 keys C-d

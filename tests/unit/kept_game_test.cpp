@@ -1,6 +1,8 @@
 // The terminal's file of the game in progress: the state folder it lives in, made
-// when missing; one game at a time holding it; a damaged file set aside, never
-// over an earlier one; a folder that cannot be used said in one line.
+// when missing and used only when it is the player's alone; one game at a time
+// holding it; a damaged file set aside, never over an earlier one; a folder that
+// cannot be used said in one line. Other users' folders and links are played by
+// tests/scripts/kept_folder.sh, which can act as them.
 #include "console/kept_game.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +28,16 @@ class KeptGameTest : public ::testing::Test {
     root_ = fs::temp_directory_path() /
             ("cunicolaria-kept-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
     fs::create_directories(root_);
+    fs::permissions(root_, fs::perms::owner_all);
+    // The notices show the folder from the home folder on, as ~.
+    const char* home = std::getenv("HOME");
+    home_ = home ? home : "";
+    ::setenv("HOME", root_.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    ::setenv("HOME", home_.c_str(), 1);
+    fs::remove_all(root_);
+  }
 
   static std::string contents(const fs::path& path) {
     std::ifstream in(path);
@@ -37,6 +47,7 @@ class KeptGameTest : public ::testing::Test {
   }
 
   fs::path root_;
+  std::string home_;
 };
 
 TEST_F(KeptGameTest, TheFolderIsMadeForThePlayerAloneAndKeepsOneGame) {
@@ -48,19 +59,25 @@ TEST_F(KeptGameTest, TheFolderIsMadeForThePlayerAloneAndKeepsOneGame) {
   ASSERT_EQ(::stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-  EXPECT_EQ(kept.read(), std::nullopt);
+  EXPECT_FALSE(kept.read());
   EXPECT_FALSE(kept.holds_a_game());
+  EXPECT_EQ(kept.write(""), "");
+  EXPECT_EQ(kept.read()->problem, "il file è vuoto");
   EXPECT_EQ(kept.write("1 43 2\n"), "");
   EXPECT_EQ(kept.write("1 43 3\n"), "");
-  EXPECT_EQ(kept.read(), "1 43 3\n");
+  ASSERT_TRUE(kept.read());
+  EXPECT_EQ(kept.read()->bytes, "1 43 3\n");
+  EXPECT_EQ(kept.read()->problem, "");
   EXPECT_TRUE(kept.holds_a_game());
   // Nothing but the game and the lock stays in the folder.
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
   EXPECT_EQ(entries, 2);
 
+  ASSERT_EQ(::stat((folder / KeptGameFile::kFileName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
   kept.forget();
-  EXPECT_EQ(kept.read(), std::nullopt);
+  EXPECT_FALSE(kept.read());
   EXPECT_FALSE(kept.holds_a_game());
 }
 
@@ -72,7 +89,7 @@ TEST_F(KeptGameTest, ASecondGameMeanwhileKeepsNothingAndTouchesNothing) {
     KeptGameFile second(root_);
     EXPECT_FALSE(second.keeping());
     EXPECT_EQ(second.notice(), "Un'altra partita è già in corso: questa non sarà conservata.");
-    EXPECT_EQ(second.read(), std::nullopt);  // not offered: it is the first game's
+    EXPECT_FALSE(second.read());  // not offered: it is the first game's
     EXPECT_EQ(second.write("the second game"), "");
     second.forget();
     EXPECT_FALSE(second.set_aside());
@@ -98,61 +115,95 @@ TEST_F(KeptGameTest, ADamagedFileIsSetAsideNeverOverAnEarlierOne) {
   EXPECT_FALSE(kept.set_aside());  // nothing left to set aside
 }
 
-TEST_F(KeptGameTest, ALinkInThePlaceOfTheFileIsNeverFollowed) {
-  KeptGameFile kept(root_);
-  ASSERT_TRUE(kept.keeping());
+// Only a regular file of the player's is ever the kept game or its lock: anything
+// else in their place is left as it is, and the game keeps nothing.
+TEST_F(KeptGameTest, OnlyRegularFilesOfThePlayersAreUsed) {
   std::ofstream(root_ / "elsewhere") << "the player's own file";
-  fs::create_symlink(root_ / "elsewhere", root_ / KeptGameFile::kFileName);
-  EXPECT_EQ(kept.read(), "");  // there, but nothing to go on from
-  EXPECT_EQ(kept.write("1 43 2\n"), "");
-  EXPECT_EQ(contents(root_ / "elsewhere"), "the player's own file");
-  EXPECT_TRUE(fs::is_symlink(root_ / "partita.danneggiata"));
-  EXPECT_EQ(contents(root_ / KeptGameFile::kFileName), "1 43 2\n");
-
-  // Whoever owns the folder can fill every name a file is set aside under and
-  // put the link back: it is replaced all the same, never written through.
-  for (int n = 2; n <= 100; ++n) {
-    std::ofstream(root_ / ("partita.danneggiata." + std::to_string(n))) << "taken";
+  struct Case {
+    const char* entry;
+    const char* kind;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"partita", "link", "partita è un collegamento simbolico, non un file"},
+      {"partita", "fifo", "partita non è un file vero e proprio"},
+      {"partita", "folder", "partita è una cartella, non un file"},
+      {"partita.lock", "link", "partita.lock è un collegamento simbolico, non un file"},
+      {"partita.lock", "fifo", "partita.lock non è un file vero e proprio"},
+      {"partita.lock", "folder", "partita.lock è una cartella, non un file"},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = root_ / (std::string(c.entry) + "-" + c.kind);
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    const fs::path entry = folder / c.entry;
+    if (std::string(c.kind) == "link") fs::create_symlink(root_ / "elsewhere", entry);
+    if (std::string(c.kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+    }
+    if (std::string(c.kind) == "folder") fs::create_directories(entry);
+    KeptGameFile kept(folder);
+    EXPECT_FALSE(kept.keeping()) << c.entry << " " << c.kind;
+    EXPECT_EQ(kept.notice(), "La partita non sarà conservata in ~/" + folder.filename().string() +
+                                 ": " + c.notice + ".");
+    EXPECT_FALSE(kept.read());
+    EXPECT_EQ(kept.write("1 43 2\n"), "");
+    kept.forget();
+    EXPECT_FALSE(kept.set_aside());
+    EXPECT_EQ(fs::symlink_status(entry).type(),
+              std::string(c.kind) == "link"   ? fs::file_type::symlink
+              : std::string(c.kind) == "fifo" ? fs::file_type::fifo
+                                              : fs::file_type::directory);
   }
-  fs::remove(root_ / KeptGameFile::kFileName);
-  fs::create_symlink(root_ / "elsewhere", root_ / KeptGameFile::kFileName);
-  EXPECT_EQ(kept.write("1 43 3\n"), "");
   EXPECT_EQ(contents(root_ / "elsewhere"), "the player's own file");
-  EXPECT_FALSE(fs::is_symlink(root_ / KeptGameFile::kFileName));
-  EXPECT_EQ(contents(root_ / KeptGameFile::kFileName), "1 43 3\n");
+}
+
+// The player's own folder, but one that others may write in: not used, and the
+// notice says which permission and how to mend it.
+TEST_F(KeptGameTest, AFolderOthersMayWriteInIsNotUsed) {
+  const struct {
+    fs::perms mode;
+    const char* who;
+  } cases[] = {
+      {fs::perms::all, "dal gruppo e da tutti"},
+      {fs::perms::owner_all | fs::perms::group_all, "dal gruppo"},
+      {fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec, "da tutti"}};
+  for (const auto& c : cases) {
+    const fs::path folder = root_ / "state" / "cunicolaria";
+    fs::create_directories(folder);
+    fs::permissions(folder, c.mode);
+    KeptGameFile kept(folder);
+    EXPECT_FALSE(kept.keeping());
+    EXPECT_EQ(kept.notice(), std::string("La partita non sarà conservata in ~/state/cunicolaria: "
+                                         "la cartella è scrivibile ") +
+                                 c.who + "; rendila solo tua con chmod 700 ~/state/cunicolaria.");
+    EXPECT_FALSE(fs::exists(folder / "partita.lock"));
+  }
+  // The player's own link to a folder of the player's is followed.
+  fs::permissions(root_ / "state" / "cunicolaria", fs::perms::owner_all);
+  fs::create_symlink(root_ / "state" / "cunicolaria", root_ / "linked");
+  KeptGameFile linked(root_ / "linked");
+  EXPECT_TRUE(linked.keeping()) << linked.notice();
+  EXPECT_EQ(linked.write("1 43 2\n"), "");
+  EXPECT_EQ(contents(root_ / "state" / "cunicolaria" / "partita"), "1 43 2\n");
+  EXPECT_TRUE(KeptGameFile::game_waiting_in(root_ / "linked"));
+  EXPECT_FALSE(KeptGameFile::game_waiting_in(root_ / "nothing"));
+  EXPECT_FALSE(fs::exists(root_ / "nothing"));  // looked at, never made
 }
 
 TEST_F(KeptGameTest, AFolderThatCannotBeUsedIsSaidInOneLine) {
   std::ofstream(root_ / "file") << "not a folder";
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  ::setenv("HOME", root_.c_str(), 1);
   KeptGameFile kept(root_ / "file" / "cunicolaria");
   EXPECT_FALSE(kept.keeping());
   EXPECT_EQ(kept.notice().rfind("La partita non sarà conservata in ~/file/cunicolaria: ", 0), 0u)
       << kept.notice();
   EXPECT_EQ(kept.notice().find('\n'), std::string::npos);
-  EXPECT_EQ(kept.read(), std::nullopt);
-
-  // The lock's own name, where it is the lock that cannot be.
-  fs::create_directories(root_ / "state" / "partita.lock");
-  KeptGameFile locked(root_ / "state");
-  EXPECT_FALSE(locked.keeping());
-  EXPECT_EQ(locked.notice(),
-            "La partita non sarà conservata in ~/state: partita.lock è una cartella, non un file.");
-  fs::create_directories(root_ / "linked");
-  fs::create_symlink(root_ / "file", root_ / "linked" / "partita.lock");
-  KeptGameFile linked(root_ / "linked");
-  EXPECT_FALSE(linked.keeping());
-  EXPECT_EQ(linked.notice(),
-            "La partita non sarà conservata in ~/linked: partita.lock è un collegamento "
-            "simbolico, non un file.");
-  ::setenv("HOME", home.c_str(), 1);
+  EXPECT_FALSE(kept.read());
 }
 
 TEST_F(KeptGameTest, TheStateFolderFollowsTheXdgRules) {
   const char* state = std::getenv("XDG_STATE_HOME");
   const std::string saved_state = state ? state : "";
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   ::setenv("HOME", "/home/studente", 1);
   ::setenv("XDG_STATE_HOME", "/var/stato", 1);
   EXPECT_EQ(KeptGameFile::state_folder(), "/var/stato/cunicolaria");
@@ -163,7 +214,6 @@ TEST_F(KeptGameTest, TheStateFolderFollowsTheXdgRules) {
   }
   ::unsetenv("XDG_STATE_HOME");
   EXPECT_EQ(KeptGameFile::state_folder(), "/home/studente/.local/state/cunicolaria");
-  ::setenv("HOME", home.c_str(), 1);
   if (state) ::setenv("XDG_STATE_HOME", saved_state.c_str(), 1);
 }
 
