@@ -811,16 +811,17 @@ std::string_view lost_for_good(const Game& g) {
 // --- The reply -------------------------------------------------------------------
 
 // The commands as the player reads them: after their opening, one line broken
-// between commands, a run of three or more of one command said once with its
-// count.
+// between commands, a run of one command said once with its count where that is
+// shorter.
 void add_commands(std::vector<std::string>& lines, std::span<const std::string_view> commands) {
   std::vector<std::string> items;
   for (std::size_t i = 0; i < commands.size();) {
     std::size_t run = 1;
     while (i + run < commands.size() && commands[i + run] == commands[i]) ++run;
-    if (run >= 3) {
-      items.push_back(phrase(
-          "=ripetuto", {{"comando", std::string(commands[i])}, {"volte", std::to_string(run)}}));
+    std::string said_once = phrase(
+        "=ripetuto", {{"comando", std::string(commands[i])}, {"volte", std::to_string(run)}});
+    if (run >= 3 && utf8::length(said_once) < run * (commands[i].size() + 2)) {
+      items.push_back(std::move(said_once));
     } else {
       for (std::size_t k = 0; k < run; ++k) items.emplace_back(commands[i]);
     }
