@@ -16,6 +16,19 @@ if [ ! -f "$database" ]; then
   echo "$database is missing: configure $build with CMake first" >&2
   exit 2
 fi
+# Every tracked header is one that the header filter of .clang-tidy lints: a
+# header in a folder the filter leaves out would never be looked at.
+filter=$(sed -n "s/^HeaderFilterRegex: '\(.*\)'$/\1/p" "$root/.clang-tidy")
+if [ -z "$filter" ]; then
+  echo ".clang-tidy has no HeaderFilterRegex that this script can read" >&2
+  exit 2
+fi
+unfiltered=$(cd "$root" && git ls-files '*.h' | sed "s|^|$root/|" | grep -Ev -- "$filter" || true)
+if [ -n "$unfiltered" ]; then
+  printf '%s\n' "$unfiltered"
+  echo "the headers above are outside HeaderFilterRegex in .clang-tidy: add their folder" >&2
+  exit 1
+fi
 # The compiled sources of the project itself, not the build's generated ones.
 mapfile -t sources < <(
   comm -12 <(cd "$root" && git ls-files '*.cpp' | sed "s|^|$root/|" | sort) \

@@ -1,4 +1,4 @@
-// What the compiled game asks of the page (console/web_console.cpp): the screen as
+// What the compiled game asks of the page (web/web_console.cpp): the screen as
 // text in the document, lines from the command field, keys from the "Continua"
 // button, pauses, the saved game in localStorage and the game in progress.
 

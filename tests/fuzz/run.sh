@@ -43,7 +43,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCUNICOLARIA_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCUNICOLARIA_WERROR="${CUNICOLARIA_WERROR:-OFF}" >/dev/null
 fi
-if ! cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >"$build/fuzz-build.log" 2>&1; then
+if ! cmake --build "$build" --target "${targets[@]}" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+    >"$build/fuzz-build.log" 2>&1; then
   cat "$build/fuzz-build.log" >&2
   echo "The fuzz target did not build; if the link misses libFuzzer:" \
        "apt-get install -y libfuzzer-14-dev" >&2

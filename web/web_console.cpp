@@ -1,4 +1,4 @@
-#include "console/web_console.h"
+#include "web/web_console.h"
 
 #include <emscripten.h>
 
