@@ -46,6 +46,8 @@ struct Worlds {
   Worlds(const std::string& only_one) : only(only_one) {}
   // NOLINTNEXTLINE(google-explicit-constructor): the built-in worlds, builtin_data
   Worlds(std::string_view (*of_language)(Language)) : of(of_language) {}
+  Worlds(std::string_view (*of_language)(Language), std::string_view only_one)
+      : of(of_language), only(only_one) {}
 
   std::string_view operator()(Language language) const { return of ? of(language) : only; }
 
