@@ -44,6 +44,10 @@ class Console {
   virtual void write(std::string_view utf8) = 0;
   // Moves the cursor on the current row from column `from` to column `to` (1-based).
   virtual void move_to_column(int from, int to) = 0;
+  // The game keeps the current row a line of its own (Screen::end_own_line), so
+  // that a back-end that joins rows into paragraphs never joins it; the row's
+  // line end follows. Nothing is written.
+  virtual void keep_apart() {}
   virtual void clear_screen() = 0;
 
   // Reads one line of at most `max_chars` characters, showing what is typed and

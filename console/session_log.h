@@ -48,6 +48,7 @@ class SessionLog : public Console {
 
   void write(std::string_view utf8) override { inner_.write(utf8); }
   void move_to_column(int from, int to) override { inner_.move_to_column(from, to); }
+  void keep_apart() override { inner_.keep_apart(); }
   void clear_screen() override { inner_.clear_screen(); }
   std::optional<std::string> read_line(std::size_t max_chars) override;
   std::optional<std::string> read_key() override;

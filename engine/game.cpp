@@ -82,7 +82,7 @@ void Game::show_room() {
   screen.print("Sei ");
   screen.print(tables.room(state.room).description);
   screen.print(".");
-  screen.end_line();
+  screen.end_own_line();
   state.shown_room = state.room;
   list_objects_at("Vedo ");
 }
@@ -94,7 +94,7 @@ void Game::list_objects_at(std::string_view prefix) {
       screen.print(prefix);
       screen.print(tables.objects[k].description);
       screen.print(".");
-      screen.end_line();
+      screen.end_own_line();
     }
   }
 }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "web/web_console.h"
 #include "data/builtin_data.h"
 #include "engine/loader.h"
 #include "engine/session.h"
 #include "story/story.h"
 #include "web/browser_keeper.h"
+#include "web/web_console.h"
 
 namespace {
 
