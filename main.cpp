@@ -23,48 +23,63 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Uso: cunicolaria [--nuova] [--plain] [--log FILE] [--help] [--version]\n";
+using cunicolaria::N_;
+using cunicolaria::tr;
 
-void print_help() {
-  std::printf(
-      "Cunicolaria %s - un'avventura testuale in italiano.\n"
-      "\n"
-      "Sei il rappresentante degli studenti: entro il tramonto devi portare al\n"
-      "preside una petizione con dodici firme.\n"
-      "\n"
-      "Uso: cunicolaria [opzioni]\n"
-      "  --nuova     comincia un nuovo pomeriggio senza chiedere di continuare\n"
-      "              la partita in corso\n"
-      "  --plain     modalità semplice: righe lette da stdin, testo su stdout\n"
-      "              (si attiva da sola quando stdin o stdout non è un terminale)\n"
-      "  --log FILE  registra in FILE tutto ciò che digiti (allegalo quando segnali\n"
-      "              un errore): «cunicolaria --plain < FILE» riproduce la partita\n"
-      "  --help      mostra questo aiuto ed esce\n"
-      "  --version   mostra la versione e la licenza ed esce\n"
-      "\n"
-      "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
-      "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
-      "MAPPA elenca i luoghi in cui sei stato e le uscite che hai preso, piano per\n"
-      "piano, senza costarti minuti.\n"
-      "ANNULLA annulla l'ultima mossa, anche più volte di fila, e anche dopo un\n"
-      "finale, rispondendo ANNULLA a «Vuoi giocare ancora ?».\n"
-      "Se non sai che cosa provare, SUGGERIMENTO ti dà un suggerimento, ogni volta\n"
-      "un po' più chiaro: solo la terza volta rivela la soluzione.\n"
-      "\n"
-      "Nel terminale la partita in corso è conservata a ogni mossa, anche se chiudi\n"
-      "la finestra: alla prossima partenza ti viene chiesto se vuoi continuarla.\n"
-      "È in $XDG_STATE_HOME/cunicolaria (di solito ~/.local/state/cunicolaria).\n"
-      "Con --log si comincia sempre da capo e la partita in corso resta dov'è: il\n"
-      "registro deve poter riprodurre la sessione dall'inizio.\n",
-      CUNICOLARIA_VERSION);
+constexpr const char* kUsage =
+    N_("Uso: cunicolaria [--nuova] [--plain] [--log FILE] [--help] [--version]\n");
+
+void print_help(cunicolaria::Language language) {
+  std::printf(cunicolaria::tr(
+                  language,
+                  "Cunicolaria %s - un'avventura testuale in italiano.\n"
+                  "\n"
+                  "Sei il rappresentante degli studenti: entro il tramonto devi portare al\n"
+                  "preside una petizione con dodici firme.\n"
+                  "\n"
+                  "Uso: cunicolaria [opzioni]\n"
+                  "  --nuova     comincia un nuovo pomeriggio senza chiedere di continuare\n"
+                  "              la partita in corso\n"
+                  "  --lingua L  gioca in italiano (it) o in inglese (en); di solito la lingua\n"
+                  "              viene dall'ambiente (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
+                  "  --plain     modalità semplice: righe lette da stdin, testo su stdout\n"
+                  "              (si attiva da sola quando stdin o stdout non è un terminale)\n"
+                  "  --log FILE  registra in FILE tutto ciò che digiti (allegalo quando segnali\n"
+                  "              un errore): «cunicolaria --plain < FILE» riproduce la partita\n"
+                  "  --help      mostra questo aiuto ed esce\n"
+                  "  --version   mostra la versione e la licenza ed esce\n"
+                  "\n"
+                  "Durante il gioco: AIUTO mostra i comandi principali. La partita si salva con\n"
+                  "SALVA nel file SITUAZ.SIT della cartella corrente e si riprende con RIPRENDI.\n"
+                  "MAPPA elenca i luoghi in cui sei stato e le uscite che hai preso, piano per\n"
+                  "piano, senza costarti minuti.\n"
+                  "ANNULLA annulla l'ultima mossa, anche più volte di fila, e anche dopo un\n"
+                  "finale, rispondendo ANNULLA a «Vuoi giocare ancora ?».\n"
+                  "Se non sai che cosa provare, SUGGERIMENTO ti dà un suggerimento, ogni volta\n"
+                  "un po' più chiaro: solo la terza volta rivela la soluzione.\n"
+                  "\n"
+                  "Nel terminale la partita in corso è conservata a ogni mossa, anche se chiudi\n"
+                  "la finestra: alla prossima partenza ti viene chiesto se vuoi continuarla.\n"
+                  "È in $XDG_STATE_HOME/cunicolaria (di solito ~/.local/state/cunicolaria).\n"
+                  "Con --log si comincia sempre da capo e la partita in corso resta dov'è: il\n"
+                  "registro deve poter riprodurre la sessione dall'inizio.\n"
+                  "\n"
+                  "LINGUA EN, in qualsiasi momento della partita, passa all'inglese (LINGUA IT\n"
+                  "torna all'italiano), senza costarti minuti: la partita resta la stessa.\n")
+                  .data(),
+              CUNICOLARIA_VERSION);
 }
 
 // A command line that cannot be followed: what was wrong, named as every message
 // on standard error is, then the usage.
-int usage_error(const std::string& what) {
-  std::fprintf(stderr, "cunicolaria: %s\n%s", what.c_str(), kUsage);
+int usage_error(cunicolaria::Language language, const std::string& what) {
+  std::fprintf(stderr, "cunicolaria: %s\n%s", what.c_str(),
+               std::string(cunicolaria::tr(language, kUsage)).c_str());
   return 2;
+}
+
+const char* environment(const char* name) {
+  return std::getenv(name);
 }
 
 // One session on `console`, its game in progress kept by `keeper`, and written
@@ -73,10 +88,10 @@ int usage_error(const std::string& what) {
 int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keeper,
                  cunicolaria::LogFile* log, int& log_error) {
   const auto& story = cunicolaria::story_bindings();
-  const auto data = cunicolaria::builtin_data();
-  if (!log) return cunicolaria::play(console, story, data, keeper);
+  const cunicolaria::Worlds worlds{cunicolaria::builtin_data, {}};
+  if (!log) return cunicolaria::play(console, story, worlds, keeper);
   cunicolaria::SessionLog logged(console, *log);
-  const int status = cunicolaria::play(logged, story, data, keeper);
+  const int status = cunicolaria::play(logged, story, worlds, keeper);
   log_error = logged.error();
   return status;
 }
@@ -88,8 +103,9 @@ int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::
                             int& log_error) {
   try {
     if (cunicolaria::KeptGameFile::game_waiting_in(cunicolaria::KeptGameFile::state_folder())) {
-      console.say_and_wait(
-          "Con --log si comincia da capo: la partita in corso resta per la prossima volta.");
+      console.say_and_wait(tr(console.language(),
+                              "Con --log si comincia da capo: la partita in "
+                              "corso resta per la prossima volta."));
     }
   } catch (const cunicolaria::EndOfInput&) {
     console.write("\n");
@@ -118,9 +134,12 @@ int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask) {
     // Left with Ctrl-D or Ctrl-C: the game waits for the next start, as it was
     // when it was last kept, which is not now after a failure to keep it.
     if (keeper.game_kept() && keeper.behind()) {
-      console.say("La partita è conservata com'era prima dell'errore: potrai continuarla da lì.");
+      console.say(tr(console.language(),
+                     "La partita è conservata com'era prima dell'errore: "
+                     "potrai continuarla da lì."));
     } else if (keeper.game_kept()) {
-      console.say("La partita è conservata: la prossima volta potrai continuarla.");
+      console.say(
+          tr(console.language(), "La partita è conservata: la prossima volta potrai continuarla."));
     }
   } catch (const cunicolaria::EndOfOutput&) {
   }
@@ -130,7 +149,9 @@ int play_in_terminal(cunicolaria::TerminalConsole& console, bool ask) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  cunicolaria::Language language = cunicolaria::Language::from_environment(environment);
   bool plain = false;
+  bool help = false;
   bool ask = true;
   std::optional<std::string> log_path;
   for (int i = 1; i < argc; ++i) {
@@ -141,25 +162,46 @@ int main(int argc, char** argv) {
       ask = false;
     } else if (arg == "--log" || arg.starts_with("--log=")) {
       log_path = arg == "--log" ? (i + 1 < argc ? argv[++i] : "") : std::string(arg.substr(6));
-      if (log_path->empty()) return usage_error("manca il nome del file dopo --log");
+      if (log_path->empty()) {
+        return usage_error(language,
+                           std::string(tr(language, "manca il nome del file dopo --log")));
+      }
+    } else if (arg == "--lingua" || arg.starts_with("--lingua=")) {
+      const std::string code =
+          arg == "--lingua" ? (i + 1 < argc ? argv[++i] : "") : std::string(arg.substr(9));
+      const auto chosen = cunicolaria::Language::named(code);
+      if (!chosen) {
+        return usage_error(language, cunicolaria::fill(tr(language,
+                                                          "lingua sconosciuta: «%s» "
+                                                          "(it oppure en)"),
+                                                       {code}));
+      }
+      language = *chosen;
     } else if (arg == "--help") {
-      print_help();
-      return 0;
+      help = true;
     } else if (arg == "--version") {
       std::printf("cunicolaria %s\n%s", CUNICOLARIA_VERSION, CUNICOLARIA_LICENCE);
       return 0;
     } else {
-      return usage_error("opzione sconosciuta: " + std::string(arg));
+      return usage_error(
+          language, cunicolaria::fill(tr(language, "opzione sconosciuta: %s"), {std::string(arg)}));
     }
+  }
+  // --help in the language chosen, wherever --lingua stands.
+  if (help) {
+    print_help(language);
+    return 0;
   }
 
   std::unique_ptr<cunicolaria::LogFile> log;
   if (log_path) {
     std::string reason;
-    log = cunicolaria::LogFile::open(*log_path, reason);
+    log = cunicolaria::LogFile::open(*log_path, reason, language);
     if (!log) {
-      std::fprintf(stderr, "cunicolaria: non riesco a scrivere il registro %s: %s\n",
-                   log_path->c_str(), reason.c_str());
+      std::fprintf(stderr, "cunicolaria: %s\n",
+                   cunicolaria::fill(tr(language, "non riesco a scrivere il registro %s: %s"),
+                                     {*log_path, reason})
+                       .c_str());
       return 2;
     }
     // A log sent to a pipe that closes ends the log, not the game.
@@ -167,16 +209,19 @@ int main(int argc, char** argv) {
   }
 
   cunicolaria::DiskFiles files;
+  files.set_language(language);
   int log_error = 0;
   int screen_error = 0;
   std::optional<int> status;
   bool interrupted = false;
   if (!plain && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (auto console = cunicolaria::make_terminal_console(files)) {
+      console->set_language(language);
       status = log ? play_logged_in_terminal(*console, *log, log_error)
                    : play_in_terminal(*console, ask);
       screen_error = console->output_error();
       interrupted = console->interrupted();
+      language = console->language();  // LINGUA may have changed it
     }
   }  // the terminal is given back here, before any message below
   if (!status) {
@@ -185,20 +230,27 @@ int main(int argc, char** argv) {
     cunicolaria::StdioInput in(stdin);
     cunicolaria::StdioOutput out(stdout);
     cunicolaria::PlainConsole console(in, out, files);
+    console.set_language(language);
     // Scripts and replayed logs keep nothing: each run is the same from its start.
     cunicolaria::KeptInMemory keeper;
     status = play_session(console, keeper, log.get(), log_error);
     screen_error = console.output_error();
+    language = console.language();
   }
   // A reader that went away (EPIPE) wanted no more; any other failure is a fault.
   if (screen_error != 0 && screen_error != EPIPE) {
-    std::fprintf(stderr, "cunicolaria: non riesco a scrivere sull'uscita standard: %s\n",
-                 cunicolaria::write_failure_text(screen_error).c_str());
+    std::fprintf(stderr, "cunicolaria: %s\n",
+                 cunicolaria::fill(tr(language, "non riesco a scrivere sull'uscita standard: %s"),
+                                   {cunicolaria::write_failure_text(screen_error, {}, language)})
+                     .c_str());
     status = 1;
   }
   if (log_error != 0 && log_error != EPIPE) {
-    std::fprintf(stderr, "cunicolaria: il registro %s è incompleto: %s\n", log_path->c_str(),
-                 cunicolaria::write_failure_text(log_error).c_str());
+    std::fprintf(
+        stderr, "cunicolaria: %s\n",
+        cunicolaria::fill(tr(language, "il registro %s è incompleto: %s"),
+                          {*log_path, cunicolaria::write_failure_text(log_error, {}, language)})
+            .c_str());
     status = 1;
   }
   // Ctrl-C ends the program as the signal would, for the shell that waits on it.

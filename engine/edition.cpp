@@ -14,9 +14,9 @@ constexpr EditionWord kEngineWords[] = {
     {"MAPPA", show_map},
 };
 
-constexpr const char* kWentBack = "Torni indietro di una mossa.";
+constexpr const char* kWentBack = N_("Torni indietro di una mossa.");
 constexpr const char* kNothingEarlier =
-    "Non c'è nulla da annullare: il pomeriggio è appena cominciato.";
+    N_("Non c'è nulla da annullare: il pomeriggio è appena cominciato.");
 
 char upper_ascii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -26,12 +26,27 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
 }
 
+// Whether `line` is one of `words` ("HINT, HINTS"), in any case.
+bool is_word(std::string_view line, std::string_view words) {
+  while (!words.empty()) {
+    const std::size_t comma = words.find(',');
+    const std::string_view word = words.substr(0, comma);
+    words.remove_prefix(comma == std::string_view::npos ? words.size() : comma + 1);
+    while (!words.empty() && words.front() == ' ') words.remove_prefix(1);
+    if (word.size() != line.size()) continue;
+    bool same = true;
+    for (std::size_t c = 0; c < word.size() && same; ++c) same = upper_ascii(line[c]) == word[c];
+    if (same) return true;
+  }
+  return false;
+}
+
 // Back to the latest turn start of the history, and the keeper told.
 void go_back_to_latest(Game& game) {
   Edition& edition = game.edition;
   game.restore(edition.history.latest());
   edition.keeper.keep(edition.history, game.tables.object_count);
-  game.say(kWentBack);
+  game.say(game.tr(kWentBack));
 }
 
 }  // namespace
@@ -51,16 +66,12 @@ void EditionWords::add(const EditionWord& word) {
   longest_ = std::max(longest_, std::string_view(word.word).size());
 }
 
-const EditionWord* EditionWords::find(std::string_view line) const {
+const EditionWord* EditionWords::find(std::string_view line, Language language) const {
   while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
   while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
-  if (line.empty() || line.size() > longest_) return nullptr;
+  if (line.empty() || (language.italian() && line.size() > longest_)) return nullptr;
   for (std::size_t i = 0; i < count_; ++i) {
-    const std::string_view word = words_[i].word;
-    if (word.size() != line.size()) continue;
-    bool same = true;
-    for (std::size_t c = 0; c < word.size() && same; ++c) same = upper_ascii(line[c]) == word[c];
-    if (same) return &words_[i];
+    if (is_word(line, tr(language, words_[i].word))) return &words_[i];
   }
   return nullptr;
 }
@@ -108,7 +119,7 @@ void show_map(Game& game) {
 
 void take_back_a_move(Game& game) {
   if (!game.edition.history.go_back()) {
-    game.say(kNothingEarlier);
+    game.say(game.tr(kNothingEarlier));
     return;
   }
   go_back_to_latest(game);
@@ -116,7 +127,7 @@ void take_back_a_move(Game& game) {
 
 void take_back_the_ending(Game& game) {
   if (game.edition.history.empty()) {
-    game.say(kNothingEarlier);
+    game.say(game.tr(kNothingEarlier));
     return;
   }
   game.edition.ending_taken_back();

@@ -23,7 +23,7 @@ bool take_kept_history(Game& game, Edition& edition, const std::string& text, St
   game.load_tables();
   KeptHistory kept = read_history(text, game.tables);
   if (!kept.refused.empty()) {
-    edition.keeper.refused(kept.refused);
+    edition.keeper.refused(game.tr(kept.refused));
     return false;
   }
   game.restore(kept.history.latest());
@@ -57,14 +57,13 @@ GameEnd::Kind play_game(Game& game, Start start) {
 
 }  // namespace
 
-int play(Console& console, const StoryBindings& story, std::string_view data,
-         HistoryKeeper& keeper) {
+int play(Console& console, const StoryBindings& story, Worlds worlds, HistoryKeeper& keeper) {
   Screen screen(console);
   Edition edition(keeper, story);
   std::string kept = keeper.kept_history();
   try {
     while (true) {
-      Game game(screen, story, data, edition);
+      Game game(screen, story, worlds, edition);
       Start start = Start::title;
       GameEnd::Kind end = GameEnd::Kind::stop;
       try {
@@ -97,6 +96,11 @@ int play(Console& console, const StoryBindings& story, std::string_view data,
   } catch (const EndOfOutput&) {
     return 0;
   }
+}
+
+int play(Console& console, const StoryBindings& story, std::string_view data,
+         HistoryKeeper& keeper) {
+  return play(console, story, Worlds{nullptr, data}, keeper);
 }
 
 int play(Console& console, const StoryBindings& story, std::string_view data) {

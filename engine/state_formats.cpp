@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/screen.h"
+#include "data/messages.h"
 
 namespace cunicolaria {
 
@@ -215,10 +216,11 @@ bool read_numbers(std::string_view text, std::size_t most, std::vector<long>& nu
   return true;
 }
 
-constexpr const char* kIllegible = "i dati sono illeggibili";
-constexpr const char* kOtherVersion = "viene da un'altra versione del gioco";
-constexpr const char* kIncomplete = "i dati sono incompleti";
-constexpr const char* kInvalid = "i dati non sono validi";
+// In Italian: whoever shows a reason translates it (data/messages.h).
+constexpr const char* kIllegible = N_("i dati sono illeggibili");
+constexpr const char* kOtherVersion = N_("viene da un'altra versione del gioco");
+constexpr const char* kIncomplete = N_("i dati sono incompleti");
+constexpr const char* kInvalid = N_("i dati non sono validi");
 
 std::size_t saved_numbers(int object_count) {
   return static_cast<std::size_t>(object_count) + kSavedScalars;
