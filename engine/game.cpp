@@ -176,10 +176,11 @@ std::string input_field(std::string_view line) {
 
 bool Game::ask_yes_no(std::string_view question) {
   while (true) {
-    screen.print(question);
+    screen.print(tr(question));
     screen.print(tr(" ? "));
     if (edition.ending_can_be_taken_back()) edition.keeper.reading_play_again();
     const std::string line = screen.read_line();
+    if (run_language_word(*this, line)) continue;
     if (edition.ending_can_be_taken_back() &&
         edition.words.find(line, language()) == &edition.words.take_back()) {
       screen.end_line();

@@ -71,6 +71,7 @@ void TerminalKeeper::offer(bool ask) {
 }
 
 void TerminalKeeper::keep(const History& history, int object_count) {
+  file_.set_language(console_.language());
   const std::string failure = file_.write(text_to_keep(history, object_count));
   if (failure.empty()) {
     failure_said_ = false;

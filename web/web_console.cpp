@@ -79,10 +79,11 @@ FileStore::Loaded BrowserStorage::load(const std::string& name) {
   const int length = js_storage_load(name.data(), static_cast<int>(name.size()));
   if (length == -1) {
     result.status = LoadStatus::missing;
-    result.reason = browser_reasons::kMissing;
+    result.reason = tr(language(), browser_reasons::kMissing);
   } else if (length < 0) {
     result.status = LoadStatus::unreadable;
-    result.reason = length == -2 ? browser_reasons::kStorageUnavailable : browser_reasons::kDamaged;
+    result.reason = tr(language(), length == -2 ? browser_reasons::kStorageUnavailable
+                                                : browser_reasons::kDamaged);
   } else {
     result.status = LoadStatus::ok;
     result.bytes = taken(length);
@@ -96,9 +97,9 @@ std::string BrowserStorage::save(const std::string& name, std::string_view bytes
     case 0:
       return "";
     case 1:
-      return std::string(browser_reasons::kStorageFull);
+      return std::string(tr(language(), browser_reasons::kStorageFull));
     default:
-      return std::string(browser_reasons::kStorageUnavailable);
+      return std::string(tr(language(), browser_reasons::kStorageUnavailable));
   }
 }
 
