@@ -58,9 +58,9 @@ GameEnd::Kind play_game(Game& game, Start start) {
 }  // namespace
 
 int play(Console& console, const StoryBindings& story, std::string_view data,
-         HistoryKeeper& keeper) {
+         GameKeeper& keeper, Onlooker& onlooker) {
   Screen screen(console);
-  Edition edition(keeper, story);
+  Edition edition(keeper, onlooker, story);
   std::string kept = keeper.kept_history();
   try {
     while (true) {
@@ -97,6 +97,12 @@ int play(Console& console, const StoryBindings& story, std::string_view data,
   } catch (const EndOfOutput&) {
     return 0;
   }
+}
+
+int play(Console& console, const StoryBindings& story, std::string_view data,
+         GameKeeper& keeper) {
+  Onlooker no_page;
+  return play(console, story, data, keeper, no_page);
 }
 
 int play(Console& console, const StoryBindings& story, std::string_view data) {

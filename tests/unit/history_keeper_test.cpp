@@ -16,9 +16,9 @@
 namespace cunicolaria {
 namespace {
 
-// A keeper that writes down every call, what the history held, and where the
-// screen stood.
-class RecordingKeeper : public HistoryKeeper {
+// A keeper, and a page beside the game, that writes down every call, what the
+// history held, and where the screen stood.
+class RecordingKeeper : public GameKeeper, public Onlooker {
  public:
   RecordingKeeper(const StringOutput& out, std::string kept) : out_(out), kept_(std::move(kept)) {}
 
@@ -66,7 +66,7 @@ Played play_keys(const std::string& keys, const std::string& kept = {}) {
   PlainConsole console(in, out, files);
   RecordingKeeper keeper(out, kept);
   Played run;
-  run.status = play(console, story_bindings(), builtin_data(), keeper);
+  run.status = play(console, story_bindings(), builtin_data(), keeper, keeper);
   run.screen = out.text;
   run.calls = keeper.calls;
   run.texts = keeper.texts;
