@@ -57,8 +57,8 @@ GameEnd::Kind play_game(Game& game, Start start) {
 
 }  // namespace
 
-int play(Console& console, const StoryBindings& story, std::string_view data,
-         GameKeeper& keeper, Onlooker& onlooker) {
+int play(Console& console, const StoryBindings& story, std::string_view data, GameKeeper& keeper,
+         Onlooker& onlooker) {
   Screen screen(console);
   Edition edition(keeper, onlooker, story);
   std::string kept = keeper.kept_history();
@@ -99,8 +99,7 @@ int play(Console& console, const StoryBindings& story, std::string_view data,
   }
 }
 
-int play(Console& console, const StoryBindings& story, std::string_view data,
-         GameKeeper& keeper) {
+int play(Console& console, const StoryBindings& story, std::string_view data, GameKeeper& keeper) {
   Onlooker no_page;
   return play(console, story, data, keeper, no_page);
 }

@@ -17,11 +17,10 @@ namespace cunicolaria {
 // run is continued from its latest turn start, without the title and the
 // introduction, and one that does not fit is reported to it and a new game
 // starts. `onlooker` is the page beside the game's text, where there is one.
-int play(Console& console, const StoryBindings& story, std::string_view data,
-         GameKeeper& keeper, Onlooker& onlooker);
+int play(Console& console, const StoryBindings& story, std::string_view data, GameKeeper& keeper,
+         Onlooker& onlooker);
 // The same with no page beside the game.
-int play(Console& console, const StoryBindings& story, std::string_view data,
-         GameKeeper& keeper);
+int play(Console& console, const StoryBindings& story, std::string_view data, GameKeeper& keeper);
 // The same, with the history kept in memory only.
 int play(Console& console, const StoryBindings& story, std::string_view data);
 

@@ -347,8 +347,7 @@ KeptHistory read_history(std::string_view text, const Tables& tables) {
     kept.refused = rest.empty() ? kIncomplete : kIllegible;
     return kept;
   }
-  kept.history.assign(std::move(turns), static_cast<std::size_t>(afternoon_start),
-                      lost_oldest);
+  kept.history.assign(std::move(turns), static_cast<std::size_t>(afternoon_start), lost_oldest);
   return kept;
 }
 

@@ -7,8 +7,8 @@
 #include "story/hints.h"
 
 #include <algorithm>
-#include <memory>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "console/utf8.h"
