@@ -64,6 +64,11 @@ void Screen::end_line() {
   used_ = 0;
 }
 
+void Screen::end_own_line() {
+  console_.keep_apart();
+  end_line();
+}
+
 void Screen::end_open_line() {
   if (used_ > 0) end_line();
 }

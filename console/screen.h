@@ -23,6 +23,9 @@ class Screen {
   void print_line(std::string_view text) { print(text), end_line(); }
   // Ends the current line; on an empty line this prints an empty line.
   void end_line();
+  // Ends the line as a line of its own, which a screen narrower than the game's
+  // never joins with the lines around it (the room line, each thing listed).
+  void end_own_line();
   // Ends the line only when something stands on it.
   void end_open_line();
 

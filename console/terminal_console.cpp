@@ -317,6 +317,7 @@ class TerminalBase : public TerminalConsole {
 
   void write(std::string_view utf8) final;
   void move_to_column(int from, int to) final;
+  void keep_apart() final;
   void clear_screen() final;
   void pause(int units) override;
   void flush() final;
@@ -402,9 +403,13 @@ void TerminalBase::write_out() {
 }
 
 void TerminalBase::flush() {
-  if (mode_ == RowMode::laid_out && rows_.holding()) {
+  // Also between rows: a paragraph that waits for its next row is shown now.
+  if (rows_.holding() && mode_ != RowMode::as_is) {
     size_ = window();
+    const RowMode row_mode = mode_;
+    mode_ = RowMode::laid_out;
     show(rows_.show_open(width()), true);
+    mode_ = row_mode;
   }
   write_out();
 }
@@ -425,6 +430,8 @@ void TerminalBase::choose_row_mode() {
   const bool wide = size_.ws_col == 0 || size_.ws_col >= kGameColumns;
   const bool tall = size_.ws_row == 0 || size_.ws_row >= kGameRows;
   mode_ = wide && tall ? RowMode::as_is : RowMode::laid_out;
+  // A paragraph that waited for its next row, in a window that has grown since.
+  if (mode_ == RowMode::as_is && rows_.holding()) show(rows_.show_open(width()), true);
 }
 
 void TerminalBase::write(std::string_view utf8) {
@@ -474,6 +481,11 @@ void TerminalBase::move_to_column(int from, int to) {
     cursor_row_ += spaces;
     emit(spaces);
   }
+}
+
+void TerminalBase::keep_apart() {
+  choose_row_mode();
+  if (mode_ == RowMode::laid_out) rows_.keep_apart();
 }
 
 void TerminalBase::clear_screen() {

@@ -35,7 +35,8 @@ class TerminalConsole : public Console {
 // on with the next line, an empty one too.
 //
 // A window smaller than the game's 80 x 25 is told once, before anything else,
-// naming what is short. A narrower one breaks prose between words and cuts rows
+// naming what is short. A narrower one joins the rows of a paragraph of prose and
+// breaks them again between words at its own width, and cuts rows
 // laid out by columns at its edge; in a smaller one a page that would scroll out
 // of sight before the player reads it waits at the window's foot for a key
 // (for Enter, when TERM is "dumb" or unset).

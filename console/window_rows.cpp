@@ -10,12 +10,6 @@ namespace cunicolaria {
 
 namespace {
 
-// Screen rows and the column where the last of them leaves the cursor.
-struct Laid {
-  std::vector<std::string> rows;
-  int end_column = 0;
-};
-
 int cells_of(char32_t c) {
   return std::max(cell_width(c), 0);
 }
@@ -30,59 +24,6 @@ std::string blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
-// Prose from column `start` of a window `width` columns wide: each word goes on
-// the row where it fits whole with the blanks before it, else on the next row,
-// where those blanks are dropped; a word wider than the window is broken at the
-// edge. Blanks at the end are kept as far as the edge, since the cursor stands
-// after them (a prompt's).
-Laid break_prose(std::string_view text, int width, int start) {
-  Laid out;
-  std::string row;
-  int column = start;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t word_start = text.find_first_not_of(' ', pos);
-    if (word_start == std::string_view::npos) word_start = text.size();
-    const int spaces = static_cast<int>(word_start - pos);
-    std::size_t word_end = text.find(' ', word_start);
-    if (word_end == std::string_view::npos) word_end = text.size();
-    const std::string_view word = text.substr(word_start, word_end - word_start);
-    pos = word_end;
-    if (word.empty()) {
-      const int kept = std::min(spaces, std::max(width - column, 0));
-      row += blanks(kept);
-      column += kept;
-      break;
-    }
-    const int word_cells = cells_of(word);
-    if (column + spaces + word_cells <= width) {
-      row += blanks(spaces);
-      row.append(word);
-      column += spaces + word_cells;
-      continue;
-    }
-    if (column > 0) {
-      out.rows.push_back(std::move(row));
-      row.clear();
-      column = 0;
-    }
-    for (std::size_t at = 0; at < word.size();) {
-      const std::size_t from = at;
-      const int cells = cells_of(utf8::decode(word, at));
-      if (column > 0 && column + cells > width) {
-        out.rows.push_back(std::move(row));
-        row.clear();
-        column = 0;
-      }
-      row.append(word.substr(from, at - from));
-      column += cells;
-    }
-  }
-  out.rows.push_back(std::move(row));
-  out.end_column = column;
-  return out;
-}
-
 // Text that reads as prose: words with one blank between them.
 bool reads_as_prose(std::string_view text) {
   return text.find(' ') != std::string_view::npos && text.find("  ") == std::string_view::npos &&
@@ -93,6 +34,7 @@ bool reads_as_prose(std::string_view text) {
 
 void WindowRows::text(std::string_view utf8) {
   if (utf8.empty()) return;
+  reflow_.text(utf8);
   if (!items_.empty() && !items_.back().is_move) {
     items_.back().text.append(utf8);
   } else {
@@ -101,23 +43,50 @@ void WindowRows::text(std::string_view utf8) {
 }
 
 void WindowRows::move(int from, int to) {
+  reflow_.move(from, to);
   if (to > from) items_.push_back(Item{true, from, to, {}});
 }
 
 void WindowRows::clear() {
+  reflow_.clear();
+  reflow_.take_all();
   items_.clear();
   open_column_ = -1;
 }
 
+void WindowRows::add_rows(std::vector<std::string>& rows, const std::vector<Paragraph>& paragraphs,
+                          int width) {
+  for (const Paragraph& paragraph : paragraphs) {
+    for (std::string& row : cunicolaria::lay_out(paragraph, width)) rows.push_back(std::move(row));
+  }
+}
+
 std::vector<std::string> WindowRows::end_row(int width) {
-  std::vector<std::string> rows = lay_out(width);
+  std::vector<std::string> rows;
+  if (open_column_ >= 0 || width >= Screen::kWidth) {
+    // A row partly shown goes on as it began; a wide window shows each row as
+    // it comes, exactly as the screen laid it out.
+    add_rows(rows, reflow_.take_all(), width);
+    for (std::string& row : lay_out(width)) rows.push_back(std::move(row));
+    reflow_.end_row();
+    reflow_.take_all();
+  } else {
+    reflow_.end_row();
+    add_rows(rows, reflow_.take_complete(), width);
+  }
   items_.clear();
   open_column_ = -1;
   return rows;
 }
 
 std::vector<std::string> WindowRows::show_open(int width) {
-  std::vector<std::string> rows = lay_out(width);
+  std::vector<std::string> rows;
+  add_rows(rows, reflow_.take_all(), width);
+  if (items_.empty()) {
+    rows.emplace_back();
+    return rows;
+  }
+  for (std::string& row : lay_out(width)) rows.push_back(std::move(row));
   items_.clear();
   // The column after the open row, as the layout left it.
   open_column_ = last_column_;
@@ -173,7 +142,7 @@ std::vector<std::string> WindowRows::verbatim(int start) {
 }
 
 std::vector<std::string> WindowRows::prose(int width, int start, std::string_view text) {
-  Laid laid = break_prose(text, width, start);
+  WrappedRows laid = wrap(text, width, start);
   last_column_ = laid.end_column;
   return std::move(laid.rows);
 }
@@ -183,7 +152,7 @@ std::vector<std::string> WindowRows::prose(int width, int start, std::string_vie
 std::vector<std::string> WindowRows::centred(int width, int indent, std::string_view text) {
   const int text_cells = cells_of(text);
   const int shift = (Screen::kWidth - width) / 2;
-  Laid laid = break_prose(text, width, 0);
+  WrappedRows laid = wrap(text, width, 0);
   for (std::string& row : laid.rows) {
     const int row_cells = cells_of(row);
     const int column = indent - shift + (text_cells - row_cells) / 2;

@@ -1,15 +1,18 @@
 // The game's 80-column rows shown in a window of another width. In a window of
 // 80 columns or more a row is shown exactly as the screen laid it out. In a
-// narrower one a row of prose is broken at the last blank that fits and goes on
-// on the next screen row, while a row laid out by columns (a column or zone move
-// after text, a frame, a table) is cut at the window's edge; a row that a column
-// move indents (the title's centred lines) moves left by half the columns the
-// window lacks, so that it stays centred.
+// narrower one the rows of a paragraph of prose (console/reflow.h) are joined and
+// broken again at the window's width, so that no row ends while the next word
+// would fit; a row laid out by columns (a column or zone move after text, a
+// frame, a table) is cut at the window's edge; a row that a column move indents
+// (the title's centred lines) moves left by half the columns the window lacks,
+// so that it stays centred.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/reflow.h"
 
 namespace cunicolaria {
 
@@ -23,16 +26,19 @@ class WindowRows {
   void text(std::string_view utf8);
   // The screen's move from 1-based column `from` to column `to` of the current row.
   void move(int from, int to);
-  // Whether some of the current row is waiting to be shown.
-  bool holding() const { return !items_.empty(); }
+  // The game keeps the current row a line of its own.
+  void keep_apart() { reflow_.keep_apart(); }
+  // Whether something is waiting to be shown.
+  bool holding() const { return !items_.empty() || reflow_.holding(); }
 
-  // The current row is over: the screen rows it takes in a window `width`
-  // columns wide, each to be ended by a line end. When part of the row was shown
-  // by show_open, the first of them goes on after that part.
+  // The current row is over: the screen rows that can be shown now in a window
+  // `width` columns wide, each to be ended by a line end; none while a paragraph
+  // waits for its next row. When part of the row was shown by show_open, the
+  // first of them goes on after that part.
   std::vector<std::string> end_row(int width);
-  // What of the current row waits, to be shown now: every screen row but the
-  // last is complete (to be ended by a line end), the last stays open, and what
-  // is written next goes on after it.
+  // Everything that waits, to be shown now: every screen row but the last is
+  // complete (to be ended by a line end), the last stays open (it is empty when
+  // no row is open), and what is written next goes on after it.
   std::vector<std::string> show_open(int width);
   // The screen was cleared: nothing waits and no row is open.
   void clear();
@@ -50,8 +56,12 @@ class WindowRows {
   std::vector<std::string> prose(int width, int start, std::string_view text);
   std::vector<std::string> centred(int width, int indent, std::string_view text);
   std::vector<std::string> cut(int width, int lead);
+  // The rows of the paragraphs that Reflow gives.
+  static void add_rows(std::vector<std::string>& rows, const std::vector<Paragraph>& paragraphs,
+                       int width);
 
   bool escapes_;
+  Reflow reflow_;  // the rows ended, as paragraphs
   std::vector<Item> items_;
   // A part of the current row is on the screen, and the cursor stands at this
   // 0-based column after it; -1 when no row is open.

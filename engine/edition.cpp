@@ -15,13 +15,13 @@ constexpr EditionWord kEngineWords[] = {
     {"MAPPA", show_map, show_map_at_question, nullptr},
 };
 
-constexpr const char* kWentBack = "Torni indietro di una mossa.";
+constexpr const char* kWentBack = N_("Torni indietro di una mossa.");
 constexpr const char* kNothingEarlier =
-    "Non c'è nulla da annullare: il pomeriggio è appena cominciato.";
+    N_("Non c'è nulla da annullare: il pomeriggio è appena cominciato.");
 constexpr const char* kNoFurther =
-    "Non posso tornare più indietro: le mosse più vecchie non sono conservate.";
+    N_("Non posso tornare più indietro: le mosse più vecchie non sono conservate.");
 constexpr const char* kTakingBackTheEnding =
-    "Se rispondi ANNULLA, ritiri l'ultima mossa e la partita continua.";
+    N_("Se rispondi ANNULLA, ritiri l'ultima mossa e la partita continua.");
 
 char upper_ascii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -37,12 +37,27 @@ const char* nothing_earlier(const History& history) {
   return history.lost_its_oldest() ? kNoFurther : kNothingEarlier;
 }
 
+// Whether `line` is one of `words` ("HINT, HINTS"), in any case.
+bool is_word(std::string_view line, std::string_view words) {
+  while (!words.empty()) {
+    const std::size_t comma = words.find(',');
+    const std::string_view word = words.substr(0, comma);
+    words.remove_prefix(comma == std::string_view::npos ? words.size() : comma + 1);
+    while (!words.empty() && words.front() == ' ') words.remove_prefix(1);
+    if (word.size() != line.size()) continue;
+    bool same = true;
+    for (std::size_t c = 0; c < word.size() && same; ++c) same = upper_ascii(line[c]) == word[c];
+    if (same) return true;
+  }
+  return false;
+}
+
 // Back to the latest turn start of the history, and the keeper told.
 void go_back_to_latest(Game& game) {
   Edition& edition = game.edition;
   game.restore(edition.history.latest());
   edition.keeper.keep(edition.history, game.tables.object_count);
-  game.say(kWentBack);
+  game.say(game.tr(kWentBack));
 }
 
 }  // namespace
@@ -62,16 +77,12 @@ void EditionWords::add(const EditionWord& word) {
   longest_ = std::max(longest_, std::string_view(word.word).size());
 }
 
-const EditionWord* EditionWords::find(std::string_view line) const {
+const EditionWord* EditionWords::find(std::string_view line, Language language) const {
   while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
   while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
-  if (line.empty() || line.size() > longest_) return nullptr;
+  if (line.empty() || (language.italian() && line.size() > longest_)) return nullptr;
   for (std::size_t i = 0; i < count_; ++i) {
-    const std::string_view word = words_[i].word;
-    if (word.size() != line.size()) continue;
-    bool same = true;
-    for (std::size_t c = 0; c < word.size() && same; ++c) same = upper_ascii(line[c]) == word[c];
-    if (same) return &words_[i];
+    if (is_word(line, tr(language, words_[i].word))) return &words_[i];
   }
   return nullptr;
 }
@@ -139,7 +150,7 @@ void show_map_at_question(Game& game) {
 void take_back_a_move(Game& game) {
   History& history = game.edition.history;
   if (!history.go_back()) {
-    game.say(nothing_earlier(history));
+    game.say(game.tr(nothing_earlier(history)));
     return;
   }
   go_back_to_latest(game);
@@ -150,19 +161,19 @@ void take_back_the_ending(Game& game) {
   if (!edition.ending_can_be_taken_back()) return;  // no answer, and nothing to say
   game.empty_line();
   if (edition.history.empty()) {
-    game.say(kNothingEarlier);
+    game.say(game.tr(kNothingEarlier));
     return;
   }
   game.restore(edition.history.latest());
   edition.ending_taken_back(game.tables.object_count);
-  game.say(kWentBack);
+  game.say(game.tr(kWentBack));
   throw GameEnd{GameEnd::Kind::taken_back};
 }
 
 void tell_of_taking_back_the_ending(Game& game) {
   const Edition& edition = game.edition;
   if (edition.ending_can_be_taken_back() && !edition.history.empty()) {
-    game.say(kTakingBackTheEnding);
+    game.say(game.tr(kTakingBackTheEnding));
   }
 }
 

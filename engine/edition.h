@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/messages.h"
 #include "engine/history.h"
 #include "engine/keeper.h"
 #include "engine/map_view.h"
@@ -27,10 +28,11 @@ class EditionWords {
   static constexpr std::size_t kMostWords = 8;
 
   explicit EditionWords(const StoryBindings& story);
-  // The word that `line` is, alone, in any case and with blanks around it; null
-  // when the line is anything else. Whether the vocabulary has the word is the
-  // game's to check.
-  const EditionWord* find(std::string_view line) const;
+  // The word that `line` is, alone, in any case and with blanks around it, in
+  // `language`: the word itself in Italian, its translation in the catalogue
+  // otherwise ("UNDO"; several words are "HINT, HINTS"). Null when the line is
+  // anything else. Whether the vocabulary has the word is the game's to check.
+  const EditionWord* find(std::string_view line, Language language) const;
   // ANNULLA, the word that also answers the play-again question.
   const EditionWord& take_back() const { return words_[0]; }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/screen.h"
+#include "data/messages.h"
 
 namespace cunicolaria {
 
@@ -98,9 +99,8 @@ class NumberReader {
 
 // A field read as a decimal number from its start: an optional sign, then
 // digits; characters that do not begin a number give 0. Empty when the number
-// is past the far ends.
+// is past the far ends. The caller has already refused a field that is too long.
 std::optional<long> field_value(std::string_view field) {
-  if (field.size() > kMaxField) return std::nullopt;
   std::size_t pos = 0;
   bool negative = false;
   if (pos < field.size() && (field[pos] == '-' || field[pos] == '+')) {
@@ -142,9 +142,14 @@ SavedGameRead read_saved_game(std::string_view bytes, const Tables& tables) {
   // a new game reaches (a timer run down, a count grown), and a save of such a game
   // must restore. Only a room or a location that leads nowhere is refused.
   while (values.size() < read.wanted && !reader.at_end()) {
-    const std::optional<long> value = field_value(reader.field());
+    const std::string_view field = reader.field();
+    // A field too long is refused as such, whatever its first characters: "1"
+    // followed by 255 letters is one digit in a field no number fills.
+    const bool too_long = field.size() > kMaxField;
+    const std::optional<long> value = too_long ? std::nullopt : field_value(field);
     if (!value) {
-      read.problem = SavedGameRead::Problem::too_many_digits;
+      read.problem =
+          too_long ? SavedGameRead::Problem::too_long : SavedGameRead::Problem::too_many_digits;
       read.count = values.size() + 1;
       return read;
     }
@@ -211,10 +216,11 @@ bool read_numbers(std::string_view text, std::size_t most, std::vector<long>& nu
   return true;
 }
 
-constexpr const char* kIllegible = "i dati sono illeggibili";
-constexpr const char* kOtherVersion = "viene da un'altra versione del gioco";
-constexpr const char* kIncomplete = "i dati sono incompleti";
-constexpr const char* kInvalid = "i dati non sono validi";
+// In Italian: whoever shows a reason translates it (data/messages.h).
+constexpr const char* kIllegible = N_("i dati sono illeggibili");
+constexpr const char* kOtherVersion = N_("viene da un'altra versione del gioco");
+constexpr const char* kIncomplete = N_("i dati sono incompleti");
+constexpr const char* kInvalid = N_("i dati non sono validi");
 
 std::size_t saved_numbers(int object_count) {
   return static_cast<std::size_t>(object_count) + kSavedScalars;

@@ -58,6 +58,7 @@ std::string saved_game_text(const State& state, int object_count);
 struct SavedGameRead {
   enum class Problem {
     none,
+    too_long,         // field `count` (from 1) is longer than any number can be
     too_many_digits,  // number `count` (from 1) holds more than the far ends
     empty,            // no byte at all
     no_number,        // bytes, but not one number in them

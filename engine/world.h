@@ -20,6 +20,9 @@ constexpr int kNotInPlay = -99;
 
 // Vocabulary codes the engine itself knows.
 constexpr int kFillerWord = 7;
+// A word that says the command's noun comes next, the word before it naming only
+// whom the command is for: the English FOR, in ASK THE POLICEMAN FOR A SIGNATURE.
+constexpr int kNounFollows = 98;
 constexpr int kAnyNoun = 99;
 
 struct Word {

@@ -12,22 +12,19 @@ namespace cunicolaria {
 
 namespace {
 
-constexpr const char* kQuestion = "C'è una partita in corso: vuoi continuarla ? ";
+constexpr const char* kQuestion = N_("C'è una partita in corso: vuoi continuarla ? ");
 
 // Yes or no as the game's own questions take them: by the first character that
-// is not a blank, S or N in either case; empty for any other answer.
-char answer_of(std::string_view line) {
+// is not a blank, S or N in either case (Y or N in English); 'S' for yes, 'N' for
+// no, empty for any other answer.
+char answer_of(std::string_view line, Language language) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
   if (line.empty()) return 0;
   std::size_t pos = 0;
-  switch (utf8::to_upper(utf8::decode(line, pos))) {
-    case U'S':
-      return 'S';
-    case U'N':
-      return 'N';
-    default:
-      return 0;
-  }
+  const char32_t first = utf8::to_upper(utf8::decode(line, pos));
+  if (first == static_cast<unsigned char>(trc(language, "yes", "S").front())) return 'S';
+  if (first == static_cast<unsigned char>(trc(language, "no", "N").front())) return 'N';
+  return 0;
 }
 
 // The history as text, without its oldest turn starts when it would be longer
@@ -64,11 +61,11 @@ void TerminalKeeper::offer(bool ask) {
     return;
   }
   while (true) {
-    console_.write(kQuestion);
+    console_.write(tr(console_.language(), kQuestion));
     console_.flush();
     const std::optional<std::string> line = console_.read_line(Screen::kMaxLine);
     if (!line) throw EndOfInput{};
-    const char answer = answer_of(*line);
+    const char answer = answer_of(*line, console_.language());
     if (answer == 'S') {
       offered_ = kept_game_from_text(kept->bytes);
       game_.hints = offered_.hints;  // the hints go on with the game until it ends
@@ -102,7 +99,8 @@ void TerminalKeeper::write() {
   }
   if (failure_said_) return;
   failure_said_ = true;
-  console_.say("Non riesco a conservare la partita in corso: " + failure + ".");
+  console_.say(
+      fill(tr(console_.language(), "Non riesco a conservare la partita in corso: %s."), {failure}));
   console_.write("\n");
 }
 
@@ -112,9 +110,11 @@ void TerminalKeeper::refused(std::string_view reason) {
   offered_ = {};
   game_.hints.clear();
   if (file_.set_aside()) {
-    console_.say_and_wait("Metto da parte la partita in corso: " + std::string(reason) + ".");
+    console_.say_and_wait(
+        fill(tr(console_.language(), "Metto da parte la partita in corso: %s."), {reason}));
   } else {
-    console_.say_and_wait("Non posso riprendere la partita in corso: " + std::string(reason) + ".");
+    console_.say_and_wait(
+        fill(tr(console_.language(), "Non posso riprendere la partita in corso: %s."), {reason}));
     file_.stop_keeping();
   }
 }

@@ -3,8 +3,10 @@
 // area, where a screen reader hears it once, instead of in the game's text. The
 // game hands the hint over as its lines (Host.askBeside in web/host.js), and
 // keeps what it has told with the game in progress, as it keeps the game.
+import { tr } from './language.js';
 
-// What the button asks for: the game's own word.
+// What the button asks for: the game's own word, in the game's language
+// (web/texts_en.js).
 const WORD = 'SUGGERIMENTO';
 
 // The game's reply, its lines joined by line ends, as one text for the status
@@ -29,7 +31,8 @@ export function hintText(reply) {
 // False when the game is not waiting for a command (a question, BASTA's or the
 // play-again one, would take the word for an answer).
 export function askForHint(host, say) {
-  return host?.askBeside(WORD, (reply) => say(hintText(reply))) ?? false;
+  if (!host) return false;
+  return host.askBeside(tr(WORD, host.gameLanguage), (reply) => say(hintText(reply)));
 }
 
 // Wires the section's button to whichever game runs: `currentHost()` gives it.
@@ -37,7 +40,7 @@ export function askForHint(host, say) {
 export function offerHints(button, { currentHost, say, focusGame }) {
   button.addEventListener('click', () => {
     if (!askForHint(currentHost(), say)) {
-      say('Il suggerimento arriva appena il gioco aspetta un comando.');
+      say(tr('Il suggerimento arriva appena il gioco aspetta un comando.'));
     }
     focusGame();
   });

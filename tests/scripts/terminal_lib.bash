@@ -38,16 +38,21 @@ fail() {
 # the pane is 80 x 25, the game's own screen, unless columns and rows are given.
 # No game in progress is kept from the pane before, unless KEEPS_STATE is set.
 start_pane() {
-  local attempt
+  local delay error=""
   tm kill-server >/dev/null 2>&1
   [[ -n ${KEEPS_STATE:-} ]] || rm -rf "$XDG_STATE_HOME"
-  # A server that is still going away can take the new session with it: try again.
-  for attempt in 1 2 3 4 5; do
-    tm new-session -d -s game -x "${2:-80}" -y "${3:-25}" -c "$WORK" "env LANG=C.UTF-8 $1" \
-      2>/dev/null && tm has-session -t game 2>/dev/null && return 0
-    sleep 0.2
+  # A server that is still going away can take the new session with it, and a
+  # loaded machine can be slow to let it go: try again, waiting longer each time
+  # (about 10 seconds in all), and say what tmux said if it never starts.
+  for delay in 0.2 0.4 0.6 0.8 1 1.5 2 3 0; do
+    if error=$(tm new-session -d -s game -x "${2:-80}" -y "${3:-25}" -c "$WORK" \
+                 "env LANG=C.UTF-8 $1" 2>&1 </dev/null) &&
+       error=$(tm has-session -t game 2>&1); then
+      return 0
+    fi
+    sleep "$delay"
   done
-  fail "tmux could not start"
+  fail "tmux could not start the pane: ${error:-it gave no reason}"
 }
 
 keys() { tm send-keys -t game "$@"; }

@@ -120,7 +120,13 @@ keys C-z
 expect_last_line 'shell$' "the shell after Ctrl-Z"
 type_text "kill %1"
 keys Enter
-gone() { ! kill -0 "$(cat game.pid)" 2>/dev/null; }
+# Gone: no such process, or a zombie that only waits for the shell to reap it
+# (kill -0 succeeds on a zombie, and a loaded shell may reap it late).
+gone() {
+  local stat
+  stat=$(ps -o stat= -p "$(cat game.pid)") || return 0
+  [[ $stat == Z* ]]
+}
 eventually gone || fail "kill %1: the stopped game is still there ($(ps -o stat= -p "$(cat game.pid)"))"
 type_text "stty -g > after_kill"
 keys Enter

@@ -152,6 +152,7 @@ TEST(FlowSavedGameTest, TheReaderTakesEachFieldAsTheRulesSay) {
       {"a blank between two commas", "", "7, ,8", 7, 0, 8},
       {"leading zeros", "", "0000000000005,8,9", 5, 8, 9},
       {"ten digits, the first a zero", "", "0999999999,8,9", 999'999'999, 8, 9},
+      {"a field of 255 characters", "", std::string(254, '0') + "5,8,9", 5, 8, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,7 +202,10 @@ TEST(FlowSavedGameTest, ARefusedFileLeavesTheGameExactlyAsItWas) {
       {"ten digits", 45, "1000000000", "il 45º numero ha troppe cifre"},
       {"ten digits below zero", 59, "-1000000000", "il 59º numero ha troppe cifre"},
       {"number too long", 3, "12345678901234567890", "il 3º numero ha troppe cifre"},
-      {"long field", 50, std::string(300, '0'), "il 50º numero ha troppe cifre"},
+      // A field longer than 255 characters is too long, whatever its digits.
+      {"long field", 50, std::string(300, '0'), "il 50º numero è troppo lungo"},
+      {"one digit in a long field", 45, "1" + std::string(255, 'a'),
+       "il 45º numero è troppo lungo"},
   };
   for (const RefusedCase& c : cases) {
     std::vector<std::string> v = changed_game();

@@ -72,7 +72,8 @@ TEST(SavedGameMessagesTest, EveryRefusalOfABadFileKeepsWithinTheWidth) {
   } cases[] = {
       {"", "SITUAZ.SIT è vuoto"},
       {" \r\n", "SITUAZ.SIT non contiene nessun numero"},
-      {saved_file(59, std::string(300, '9')), "il 59º numero ha troppe cifre"},
+      {saved_file(59, std::string(300, '9')), "il 59º numero è troppo lungo"},
+      {saved_file(59, "-9999999999"), "il 59º numero ha troppe cifre"},
       {saved_file(43, "-999999999"), "l'oggetto 43 ha una posizione non valida (-999999999)"},
       {saved_file(44, "-999999999"), "la stanza -999999999 non esiste"},
   };
@@ -109,7 +110,8 @@ TEST(SavedGameMessagesTest, AnUploadIsRefusedInRiprendisWordsButNamedByThePage) 
       {"", "il file è vuoto"},
       {" \r\n", "il file non contiene nessun numero"},
       {two_numbers, "il file ha solo 2 numeri, ne servono 59"},
-      {saved_file(59, std::string(300, '9')), "il 59º numero ha troppe cifre"},
+      {saved_file(59, std::string(300, '9')), "il 59º numero è troppo lungo"},
+      {saved_file(59, "9999999999"), "il 59º numero ha troppe cifre"},
       {saved_file(44, "0"), "la stanza 0 non esiste"},
       {whole, ""},
   };

@@ -31,6 +31,19 @@ TEST(ScreenTest, NumberFormat) {
   EXPECT_EQ(Screen::number_text(277.0f), " 277 ");
 }
 
+// Seven significant digits: a whole number that needs an eighth takes the
+// exponent, as every number with too many digits for the format does.
+TEST(ScreenTest, NumberFormatAtItsSevenDigits) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {9'999'999.0f, " 9999999 "}, {-9'999'999.0f, "-9999999 "},      {10'000'000.0f, " 1E+07 "},
+      {-10'000'000.0f, "-1E+07 "}, {12'345'678.0f, " 1.234568E+07 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Screen::number_text(c.value), c.text) << c.value;
+}
+
 TEST(ScreenTest, ItemThatWouldCrossColumn80MovesWhole) {
   PlainScreen p;
   p.screen.print(std::string(70, 'a'));

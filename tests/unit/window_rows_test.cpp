@@ -25,10 +25,16 @@ void feed(WindowRows& rows, const std::vector<std::string>& parts) {
   }
 }
 
+// The screen rows of one row of the game's, all of them shown (a paragraph of
+// prose waits for the row after it until the game shows what waits).
 Rows laid_out(const std::vector<std::string>& parts, int width, bool escapes = true) {
   WindowRows rows(escapes);
   feed(rows, parts);
-  return rows.end_row(width);
+  Rows shown = rows.end_row(width);
+  Rows rest = rows.show_open(width);
+  EXPECT_EQ(rest.back(), "");  // no row is left open
+  shown.insert(shown.end(), rest.begin(), rest.end() - 1);
+  return shown;
 }
 
 TEST(WindowRowsTest, WideWindowsShowTheRowAsTheScreenLaidItOut) {
@@ -117,7 +123,22 @@ TEST(WindowRowsTest, AnOpenRowGoesOnWhereItWasLeft) {
   rows.show_open(40);
   rows.clear();
   rows.text("def ghi");
-  EXPECT_EQ(rows.end_row(5), (Rows{"def", "ghi"}));
+  EXPECT_EQ(rows.end_row(5), Rows{});
+  EXPECT_EQ(rows.show_open(5), (Rows{"def", "ghi", ""}));
+}
+
+TEST(WindowRowsTest, AParagraphIsShownOnceItsNextRowIsNotPartOfIt) {
+  WindowRows rows(true);
+  rows.text("Telefoni a Romolo e lo scongiuri di precipitarsi qui immediatamente.");
+  EXPECT_EQ(rows.end_row(30), Rows{});
+  rows.text("<Fra venti minuti sono in viale Istria>, ti assicura lui.");
+  EXPECT_EQ(rows.end_row(30), Rows{});
+  EXPECT_EQ(rows.end_row(30), (Rows{"Telefoni a Romolo e lo", "scongiuri di precipitarsi qui",
+                                    "immediatamente. <Fra venti", "minuti sono in viale Istria>,",
+                                    "ti assicura lui.", ""}));
+  // In a wide window every row is shown as it ends.
+  rows.text("Sei in un corridoio.");
+  EXPECT_EQ(rows.end_row(80), Rows{"Sei in un corridoio."});
 }
 
 }  // namespace

@@ -117,6 +117,10 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   });
   assert.deepEqual(inSight, { field: true, prompt: true });
   await page.setViewportSize(PHONE.viewport);
+  // The page follows the window in its own time (a resize event): wait for it,
+  // or what follows measures the page of the smaller window.
+  await page.waitForFunction((height) => document.body.getBoundingClientRect().height === height,
+    PHONE.viewport.height);
   await page.keyboard.press('Enter');
   await game.idle();
   const rows = await game.rowsFrom(`${PROMPT}prendi caffè`);

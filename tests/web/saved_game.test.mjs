@@ -175,6 +175,12 @@ test('a hand-made file restores; a refused upload leaves the stored game as it w
     ['corto.sit', numbers.slice(0, 58).join(','), /58/],
     ['stanza.sit', [...numbers.slice(0, 43), '77', ...numbers.slice(44)].join(','), /77/],
     ['posto.sit', ['99', ...numbers.slice(1)].join(','), /99/],
+    // A field past 255 characters is too long, though its one digit is few;
+    // ten digits are too many, though the field is short.
+    ['lungo.sit', [...numbers.slice(0, 44), `1${'a'.repeat(255)}`, ...numbers.slice(45)].join(','),
+      /: il 45º numero è troppo lungo\./],
+    ['cifre.sit', [...numbers.slice(0, 44), '1000000000', ...numbers.slice(45)].join(','),
+      /: il 45º numero ha troppe cifre\./],
     ['binario.sit', Buffer.from([0xff, 0xfe, 0x00, 0x81, 0x0d]), /.+/],
     ['caso.bin', random, /.+/],
   ];
