@@ -14,6 +14,7 @@
 # fails under CI=true, which runs as root). Where /proc/sys/fs/protected_symlinks
 # can be set, the table is played with it at 0 and at 1, and it is put back as it
 # was however the test ends.
+source "$(dirname "$0")/link_rule.bash"
 source "$(dirname "$0")/terminal_lib.bash"
 
 [[ $(id -u) -eq 0 ]] || skip_unless_ci "acting as other users needs root"
@@ -34,17 +35,15 @@ done
 KEEPS_STATE=1
 other=4243
 folder_owner=4244
-rule=/proc/sys/fs/protected_symlinks
-rule_at_start=$(cat "$rule" 2>/dev/null || echo unknown)
 holder=
 cleanup_rule() {
   [[ -n $holder ]] && kill "$holder" 2>/dev/null
-  if [[ $rule_at_start != unknown && $(cat "$rule") != "$rule_at_start" ]]; then
-    echo "$rule_at_start" > "$rule"
-  fi
+  restore_link_rule
   cleanup
 }
 trap cleanup_rule EXIT
+switchable=1
+hold_link_rule || switchable=0
 # Every user must reach the game and the rows' folders.
 chmod 755 "$WORK"
 cp "$GAME" "$WORK/cunicolaria"
@@ -174,7 +173,7 @@ set_up() {
 # The first prompt of a new afternoon, after the notice when there is one.
 play_row() {
   local name=$1 expect=$2 player=$3 args=$4
-  label="player $player, protected_symlinks $(cat "$rule" 2>/dev/null), $name $args"
+  label="player $player, protected_symlinks $(link_rule), $name $args"
   set_up "$name" "$player"
   expect=${expect//\$S/$S}
   expect=${expect//\$H/$H}
@@ -234,16 +233,15 @@ play_table() {
   done
 }
 
-played=0
-for setting in "$rule_at_start" $((1 - rule_at_start)); do
-  if [[ $setting != "$rule_at_start" ]]; then
-    [[ $rule_at_start != unknown ]] && echo "$setting" > "$rule" 2>/dev/null || break
-  fi
-  echo "protected_symlinks is $(cat "$rule" 2>/dev/null || echo unknown)"
+echo "protected_symlinks is $(link_rule)"
+play_table
+if [[ $switchable -eq 1 ]] && set_link_rule $((1 - link_rule_at_start)); then
+  echo "protected_symlinks is $(link_rule)"
   play_table
-  played=$((played + 1))
-done
-[[ $played -eq 2 ]] || echo "protected_symlinks could not be switched: the table was played once"
+  restore_link_rule
+else
+  echo "protected_symlinks could not be switched: the table was played once"
+fi
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures rows failed"

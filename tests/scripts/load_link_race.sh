@@ -30,10 +30,10 @@ for candidate in /usr/bin/python3 "$(command -v python3 || true)"; do
 done
 [ -n "$python" ] || skip_unless_ci "no python3 that another user can run"
 
-rule=/proc/sys/fs/protected_symlinks
-rule_at_start=$(cat "$rule" 2>/dev/null || echo unknown)
-if [ "$rule_at_start" != 0 ] && ! { echo 0 > "$rule"; } 2>/dev/null; then
-  skip "protected_symlinks is $rule_at_start and cannot be set to 0 here"
+source "$(dirname "$0")/link_rule.bash"
+trap restore_link_rule EXIT
+if ! { hold_link_rule && set_link_rule 0; }; then
+  [ "$(link_rule)" = 0 ] || skip "protected_symlinks is $(link_rule) and cannot be set to 0 here"
 fi
 other=4243
 attempts=${CUNICOLARIA_RACE_ATTEMPTS:-10000}
@@ -44,9 +44,7 @@ cleanup() {
   [ -n "$swapper" ] && kill "$swapper" 2>/dev/null || true
   cd /
   rm -rf "$scratch"
-  if [ "$rule_at_start" != unknown ] && [ "$(cat "$rule")" != "$rule_at_start" ]; then
-    echo "$rule_at_start" > "$rule"
-  fi
+  restore_link_rule
 }
 trap cleanup EXIT
 game=$scratch/cunicolaria
