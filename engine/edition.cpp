@@ -11,8 +11,8 @@ namespace {
 
 // The engine's own words, ANNULLA first.
 constexpr EditionWord kEngineWords[] = {
-    {"ANNULLA", take_back_a_move, take_back_the_ending, nullptr},
-    {"MAPPA", show_map, show_map_at_question, nullptr},
+    {N_("ANNULLA"), take_back_a_move, take_back_the_ending, nullptr},
+    {N_("MAPPA"), show_map, show_map_at_question, nullptr},
 };
 
 constexpr const char* kWentBack = N_("Torni indietro di una mossa.");

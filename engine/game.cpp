@@ -27,11 +27,11 @@ Onlooker& no_onlooker() {
 }
 }  // namespace
 
-Game::Game(Screen& screen_, const StoryBindings& story_, std::string_view data_)
+Game::Game(Screen& screen_, const StoryBindings& story_, Worlds worlds_)
     : screen(screen_),
       story(story_),
-      worlds{nullptr, data_},
-      data(data_),
+      worlds(worlds_),
+      data(worlds_(screen_.console().language())),
       own_edition_(std::in_place, no_keeper(), no_onlooker(), story_),
       edition(*own_edition_) {}
 
@@ -187,7 +187,7 @@ constexpr const char* kForThePrompt =
 bool Game::ask_yes_no(std::string_view question) {
   while (true) {
     screen.print(question);
-    screen.print(" ? ");
+    screen.print(tr(" ? "));
     if (edition.ending_can_be_taken_back()) edition.onlooker.reading_play_again();
     const std::string line = screen.read_line();
     // An edition word is never a yes or a no, though SUGGERIMENTO begins with S.

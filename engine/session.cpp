@@ -104,18 +104,9 @@ int play(Console& console, const StoryBindings& story, Worlds worlds, GameKeeper
   return play(console, story, worlds, keeper, no_page);
 }
 
-int play(Console& console, const StoryBindings& story, std::string_view data, GameKeeper& keeper,
-         Onlooker& onlooker) {
-  return play(console, story, Worlds{nullptr, data}, keeper, onlooker);
-}
-
-int play(Console& console, const StoryBindings& story, std::string_view data, GameKeeper& keeper) {
-  return play(console, story, Worlds{nullptr, data}, keeper);
-}
-
-int play(Console& console, const StoryBindings& story, std::string_view data) {
+int play(Console& console, const StoryBindings& story, Worlds worlds) {
   KeptInMemory keeper;
-  return play(console, story, data, keeper);
+  return play(console, story, worlds, keeper);
 }
 
 }  // namespace cunicolaria

@@ -22,11 +22,7 @@ int play(Console& console, const StoryBindings& story, Worlds worlds, GameKeeper
          Onlooker& onlooker);
 // The same with no page beside the game.
 int play(Console& console, const StoryBindings& story, Worlds worlds, GameKeeper& keeper);
-// The same with one data text for every language.
-int play(Console& console, const StoryBindings& story, std::string_view data, GameKeeper& keeper,
-         Onlooker& onlooker);
-int play(Console& console, const StoryBindings& story, std::string_view data, GameKeeper& keeper);
 // The same, with the history kept in memory only.
-int play(Console& console, const StoryBindings& story, std::string_view data);
+int play(Console& console, const StoryBindings& story, Worlds worlds);
 
 }  // namespace cunicolaria
