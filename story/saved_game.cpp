@@ -53,7 +53,7 @@ std::string check_saved_game(std::string_view bytes, const Tables& tables,
       values = std::move(read.values);
       return {};
     case SavedGameRead::Problem::too_long:
-      return "il " + std::to_string(read.count) + "º numero è troppo lungo";
+      return fill(tr(language, "il %sº numero è troppo lungo"), {number(read.count)});
     case SavedGameRead::Problem::too_many_digits:
       return fill(tr(language, "il %sº numero ha troppe cifre"), {number(read.count)});
     case SavedGameRead::Problem::empty:

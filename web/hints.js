@@ -2,21 +2,24 @@
 // exactly as typing SUGGERIMENTO does, and shows the hint in the page's status
 // area, where a screen reader hears it once, instead of in the game's text. The
 // game keeps what it has told with the game in progress, as it keeps the game.
+import { tr } from './language.js';
 
 // What the button sends: the game's own word; only at the game's prompt for a
 // command, since a question (BASTA's, the play-again one) would take the word for
 // a yes.
+// Both, and the turn start, in the game's language (web/texts_en.js).
 const WORD = 'SUGGERIMENTO';
 const PROMPT = 'Cosa devo fare ? ';
+const TURN_START = 'Sei ';
 
 // The hint in the game's reply to the word, as one text for the status area: the
 // reply comes after the echo and its empty line, and before the turn start shown
 // again (an empty line, then "Sei ..."); its paragraphs, one a line.
-export function hintIn(reply) {
+export function hintIn(reply, turnStart = TURN_START) {
   const lines = reply.split('\n');
   let end = lines.length;
   for (let i = lines.length - 1; i > 0; --i) {
-    if (lines[i].startsWith('Sei ') && lines[i - 1] === '') {
+    if (lines[i].startsWith(turnStart) && lines[i - 1] === '') {
       end = i - 1;
       break;
     }
@@ -40,7 +43,8 @@ export function hintIn(reply) {
 // the screen. What the player was typing stays in the field, and the word joins
 // no list of earlier commands. False when the game is not waiting for a command.
 export function askForHint(host, say) {
-  if (!host?.isReadingLine() || host.screen.text !== PROMPT) return false;
+  const game = host?.gameLanguage;
+  if (!host?.isReadingLine() || host.screen.text !== tr(PROMPT, game)) return false;
   const decoder = new TextDecoder();
   let reply = '';
   const { field } = host.elements;
@@ -55,10 +59,10 @@ export function askForHint(host, say) {
     delete host.write;
     delete host.readLine;
     host.screen.echoDue = false;  // the echo went with the reply
-    say(hintIn(reply + decoder.decode()));
+    say(hintIn(reply + decoder.decode(), tr(TURN_START, game)));
     return host.readLine(max);
   };
-  host.sendLine(WORD);
+  host.sendLine(tr(WORD, game));
   host.history.length = Math.min(host.history.length, earlier);
   field.value = draft;
   return true;
@@ -69,7 +73,7 @@ export function askForHint(host, say) {
 export function offerHints(button, { currentHost, say, focusGame }) {
   button.addEventListener('click', () => {
     if (!askForHint(currentHost(), say)) {
-      say('Il suggerimento arriva appena il gioco aspetta un comando.');
+      say(tr('Il suggerimento arriva appena il gioco aspetta un comando.'));
     }
     focusGame();
   });

@@ -2,6 +2,8 @@
 // text in the document, lines from the command field, keys from the "Continua"
 // button, pauses, the saved game in localStorage and the game in progress.
 
+import { fill, languageOfSwitch, switchWord, tr } from './language.js';
+
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 
@@ -96,7 +98,7 @@ function fitDrawing(drawing) {
   if (drawing.scrollWidth > drawing.clientWidth + 1) {
     drawing.tabIndex = 0;
     drawing.setAttribute('role', 'region');
-    drawing.setAttribute('aria-label', 'Testo in colonne, scorre di lato');
+    drawing.setAttribute('aria-label', tr('Testo in colonne, scorre di lato'));
   } else {
     drawing.removeAttribute('tabindex');
     drawing.removeAttribute('role');
@@ -144,7 +146,7 @@ export class Screen {
     if (this.page && this.page.childElementCount === 1 && this.text === '') return;
     if (this.page) {
       this.page.classList.add('earlier');
-      this.page.setAttribute('aria-label', 'Schermata precedente');
+      this.page.setAttribute('aria-label', tr('Schermata precedente'));
       this.page.setAttribute('role', 'group');
       const pages = this.log.querySelectorAll('.page');
       if (pages.length > KEPT_PAGES) pages[0].remove();
@@ -252,11 +254,17 @@ export class Host {
   // (undo: the button for ANNULLA at a command, undoEnding: beside the play-again
   // answer; either may be missing); `onStopped(status)` when the program ends;
   // `say(text)` writes the page's status line; `resume`, the game in progress to
-  // go on from ('' for a new game), and `text`, the page's text kept with it.
-  constructor(elements, { onStopped, say, resume = '', text = '' }) {
+  // go on from ('' for a new game), and `text`, the page's text kept with it;
+  // `language`, the game's language at the start ('it', 'en'), and
+  // `onLanguage(code)` when the player switches the game to another one.
+  constructor(elements, { onStopped, say, resume = '', text = '', language = 'it', onLanguage }) {
     this.elements = elements;
     this.onStopped = onStopped;
     this.say = say;
+    this.gameLanguage = language;
+    this.onLanguage = onLanguage ?? (() => {});
+    // The language the page switched to, for the game's next prompt for a command.
+    this.languageDue = null;
     this.resume = encoder.encode(resume);
     this.screen = new Screen(elements.log);
     // What a continued game writes before it first waits (see endQuiet), or null.
@@ -333,7 +341,9 @@ export class Host {
       if (field.value.length < max) field.value += key;
     }
     field.value = (field.value + later).slice(0, max);
-    return this.waitFor('line');
+    const line = this.waitFor('line');
+    this.sendDueLanguage();
+    return line;
   }
 
   readKey() {
@@ -368,6 +378,11 @@ export class Host {
   deliverLine(text) {
     this.hideTakeBack();
     if (text === null) return -1;
+    const switched = languageOfSwitch(text);
+    if (switched) {
+      this.gameLanguage = switched;
+      this.onLanguage(switched);
+    }
     if (text.trim() !== '' && this.history.at(-1) !== text) this.history.push(text);
     if (this.history.length > 100) this.history.shift();
     this.recall = -1;
@@ -492,7 +507,38 @@ export class Host {
     if (!this.isReadingLine()) return;
     const { field } = this.elements;
     const draft = field.value;
-    this.sendLine('ANNULLA');
+    this.sendLine(tr('ANNULLA', this.gameLanguage));
+    field.value = draft;
+  }
+
+  // --- The language ----------------------------------------------------------------
+  // What web/web_main.cpp starts the game in.
+  language() {
+    return this.gameLanguage;
+  }
+
+  // Whether the game waits for a command (not for a yes or a no), in either language.
+  atCommandPrompt() {
+    if (!this.isReadingLine()) return false;
+    return ['it', 'en'].some((code) => this.screen.text === tr('Cosa devo fare ? ', code));
+  }
+
+  // The page switched to `code`: the game follows at once if it waits for a
+  // command, else at its next prompt for one, as if the player typed the word.
+  followLanguage(code) {
+    this.languageDue = code === this.gameLanguage ? null : code;
+    this.sendDueLanguage();
+  }
+
+  sendDueLanguage() {
+    if (!this.languageDue || !this.atCommandPrompt()) return;
+    const { field } = this.elements;
+    const draft = field.value;
+    const earlier = this.history.length;
+    const word = switchWord(this.languageDue);
+    this.languageDue = null;
+    this.sendLine(word);
+    this.history.length = Math.min(this.history.length, earlier);
     field.value = draft;
   }
 
@@ -550,8 +596,8 @@ export class Host {
   keepGame(history) {
     if (!this.keeping) return;
     // SALVA and RIPRENDI print nothing when they succeed: the page's status says so.
-    if (this.saved) this.say('Partita salvata in questo browser.');
-    if (this.restored) this.say('Partita ripresa.');
+    if (this.saved) this.say(tr('Partita salvata in questo browser.'));
+    if (this.restored) this.say(tr('Partita ripresa.'));
     this.saved = false;
     this.restored = false;
     this.gameKept = false;
@@ -570,12 +616,12 @@ export class Host {
       try {
         window.localStorage.removeItem(TEXT_KEY);
         window.localStorage.setItem(IN_PROGRESS_KEY, history);
-        this.say('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.');
+        this.say(tr('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.'));
         return;
       } catch {
         forgetGameInProgress();
       }
-      this.say('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.');
+      this.say(tr('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.'));
     }
   }
 
@@ -593,7 +639,7 @@ export class Host {
       } catch {
         // nothing more to do
       }
-      this.say('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.');
+      this.say(tr('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.'));
     }
   }
 
@@ -618,7 +664,7 @@ export class Host {
     this.elements.log.replaceChildren();
     this.screen = new Screen(this.elements.log);
     this.keepGame('');
-    this.say(`Non riesco a continuare la partita interrotta: ${reason}. Ne comincia una nuova.`);
+    this.say(fill(tr('Non riesco a continuare la partita interrotta: %s. Ne comincia una nuova.'), reason));
   }
 
   resumeBytes() {

@@ -4,7 +4,12 @@
 // its own and handed back to the game when it starts; "Cancella la mappa"
 // empties it.
 
+import { fill, tr } from './language.js';
+
 export const MAP_KEY = 'cunicolaria:mappa';
+// The game's letters for up and down, in Italian (A, B) and in English (U, D).
+const UP = new Set(['A', 'U']);
+const DOWN = new Set(['B', 'D']);
 
 const SVG = 'http://www.w3.org/2000/svg';
 // One square of a floor's sheet, and the room's box inside it, in SVG units
@@ -91,10 +96,10 @@ function drawSheet(floor, here) {
     if (from && to) {
       const [x1, y1] = centre(from);
       const [x2, y2] = centre(to);
-      const stairs = exit.direction === 'A' || exit.direction === 'B';
+      const stairs = UP.has(exit.direction) || DOWN.has(exit.direction);
       element('line', { x1, y1, x2, y2, class: stairs ? 'map-exit map-stairs' : 'map-exit' }, svg);
     }
-    if (exit.direction === 'A' || exit.direction === 'B') {
+    if (UP.has(exit.direction) || DOWN.has(exit.direction)) {
       const list = marks.get(exit.from) ?? [];
       list.push(exit);
       marks.set(exit.from, list);
@@ -104,7 +109,7 @@ function drawSheet(floor, here) {
     const place = places.get(room.room);
     const isHere = room.room === here;
     const group = element('g', { class: isHere ? 'map-room map-here' : 'map-room' }, svg);
-    element('title', {}, group).textContent = isHere ? `${room.name} (sei qui)` : room.name;
+    element('title', {}, group).textContent = isHere ? fill(tr('%s (sei qui)'), room.name) : room.name;
     element('rect', { x: place.x, y: place.y, width: BOX_WIDTH, height: BOX_HEIGHT, rx: 4 }, group);
     const lines = labelLines(room.name);
     const first = place.y + BOX_HEIGHT / 2 - ((lines.length - 1) * LINE_HEIGHT) / 2;
@@ -114,7 +119,7 @@ function drawSheet(floor, here) {
     });
     // Up at the top right corner, down at the bottom right.
     for (const exit of marks.get(room.room) ?? []) {
-      const up = exit.direction === 'A';
+      const up = UP.has(exit.direction);
       const text = element(
         'text',
         { x: place.x + BOX_WIDTH - 7, y: up ? place.y + 9 : place.y + BOX_HEIGHT - 5, class: 'map-arrow' },
@@ -163,7 +168,7 @@ export class MapPanel {
     this.forgetting = false;
     forget.addEventListener('click', () => {
       this.forget();
-      say('Mappa cancellata.');
+      say(tr('Mappa cancellata.'));
       focusGame();
     });
     this.showEmpty();
@@ -200,7 +205,7 @@ export class MapPanel {
   showEmpty() {
     const note = document.createElement('p');
     note.className = 'map-empty';
-    note.textContent = 'La mappa è vuota: si disegna mentre esplori.';
+    note.textContent = tr('La mappa è vuota: si disegna mentre esplori.');
     this.sheets.replaceChildren(note);
     this.list.textContent = '';
   }

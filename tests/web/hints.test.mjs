@@ -15,7 +15,8 @@ after(async () => {
   await session?.close();
 });
 
-const COMMANDS = 'Scrivi, un comando alla volta: ';
+// The openings of a solution's commands: one alone, or several.
+const COMMANDS = ['Scrivi, un comando alla volta: ', 'Scrivi: '];
 const hintButton = (game) => game.page.getByRole('button', { name: 'Dammi un suggerimento', exact: true });
 const section = (game) => game.page.locator('#hints');
 
@@ -27,12 +28,19 @@ async function askForHint(game) {
   return game.status();
 }
 
-// The commands of a solution as the status area shows it.
+// The commands of a solution as the status area shows it, a run of one command
+// ("ASPETTA (3 volte)") as many times as it is to be typed.
 function commandsIn(hint) {
-  const at = hint.indexOf(COMMANDS);
-  if (at < 0) return [];
-  const rest = hint.slice(at + COMMANDS.length);
-  return rest.slice(0, rest.indexOf('.')).split(', ');
+  const opening = COMMANDS.find((words) => hint.includes(words));
+  if (opening === undefined) return [];
+  const rest = hint.slice(hint.indexOf(opening) + opening.length);
+  return rest
+    .slice(0, rest.indexOf('.'))
+    .split(', ')
+    .flatMap((item) => {
+      const run = /^(.*) \((\d+) volte\)$/.exec(item);
+      return run ? Array(Number(run[2])).fill(run[1]) : [item];
+    });
 }
 
 // The native game's reply to SUGGERIMENTO after `lines`, as the status area shows it.
