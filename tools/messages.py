@@ -25,7 +25,8 @@ PO_DIR = ROOT / "po"
 TEMPLATE = PO_DIR / "cunicolaria.pot"
 # Where the player's texts are written: every C++ source of the game itself.
 SOURCE_GLOBS = ["*.cpp", "*.h", "console/*.cpp", "console/*.h", "engine/*.cpp", "engine/*.h",
-                "story/*.cpp", "story/*.h", "web/*.cpp", "web/*.h", "data/*.cpp", "data/*.h"]
+                "story/*.cpp", "story/*.h", "terminal/*.cpp", "terminal/*.h", "remglk/*.cpp",
+                "remglk/*.h", "web/*.cpp", "web/*.h", "data/*.cpp", "data/*.h"]
 WIDTH = 79  # the widest line on the 80-column screen
 
 LITERAL = r'"(?:[^"\\\n]|\\.)*"'

@@ -108,15 +108,16 @@ test('unpacked in a folder of another site, it plays, and offline after one visi
     const ours = await game.page.evaluate(() => caches.keys());
     assert.deepEqual(game.errors, []);
     assert.deepEqual(game.foreignRequests, []);
-    // (Closed first: the copies share the site's storage, and so its one game in progress.)
+    // The copies share the site's storage, and so its one game in progress: this
+    // one's is forgotten first, and its page closed.
+    await game.page.evaluate(() => window.localStorage.clear());
     await game.page.close();
 
     // Another version in another folder of the same site keeps its own cache and
     // leaves this one's alone.
     const other = new GamePage(await context.newPage(), `${server.origin}/giochi/altra-versione`);
     await other.page.goto(`${other.origin}/index.html`);
-    // The site's storage is one: the other copy offers the game left in progress.
-    await other.choose('Nuova partita');
+    await other.waitForScreen(TITLE);
     await other.page.waitForFunction(
       () => caches.keys().then((names) => names.includes('cunicolaria-9.9.9-altra')),
       null,
