@@ -132,7 +132,7 @@ std::string take_autosave(const std::string& bytes, RemGlkConsole& console, RemG
                             ? Language::named(game["language"].get<std::string>())
                             : std::nullopt;
   if (!language) return "la lingua non è valida";
-  const std::string reason = console.restore_state(saved.value("console", json()));
+  std::string reason = console.restore_state(saved.value("console", json()));
   if (!reason.empty()) return reason;
   console.set_language(*language);
   keeper.take(game["history"].get<std::string>(), game["map"].get<std::string>(),
