@@ -102,7 +102,7 @@ const char* environment(const char* name) {
 // One session on `console`, its game in progress kept by `keeper`, and written
 // to `log` as it is typed when there is one; `log_error` is why the log could
 // not be written to the end.
-int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keeper,
+int play_session(cunicolaria::Console& console, cunicolaria::GameKeeper& keeper,
                  cunicolaria::Worlds worlds, cunicolaria::LogFile* log, int& log_error) {
   const auto& story = cunicolaria::story_bindings();
   if (!log) return cunicolaria::play(console, story, worlds, keeper);

@@ -40,7 +40,8 @@ std::string text_to_keep(const History& history, int object_count) {
     const std::size_t dropped = turns.size() - kept;
     History newest;
     newest.assign({turns.begin() + static_cast<std::ptrdiff_t>(dropped), turns.end()},
-                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0);
+                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0,
+                  /*lost_its_oldest=*/true);
     text = history_text(newest, object_count);
   }
   return text;
@@ -50,7 +51,7 @@ std::string text_to_keep(const History& history, int object_count) {
 // line and, when the game is kept between runs, holds what the autosave keeps:
 // the history of the afternoon, the player's map and the hints told, each as of
 // the latest turn start kept (the console replays what came after it).
-class RemGlkKeeper : public HistoryKeeper {
+class RemGlkKeeper : public GameKeeper {
  public:
   RemGlkKeeper(RemGlkConsole& console, const Tables& tables, bool keeps)
       : console_(console),
@@ -99,8 +100,11 @@ class RemGlkKeeper : public HistoryKeeper {
     if (on_refused) on_refused(reason);
   }
   std::string kept_map() override { return std::move(kept_map_); }
-  bool keeps_map() const override { return keeps_; }
-  void keep_map(std::string_view knowledge, std::string_view) override { map_ = knowledge; }
+  // Whether the game is kept between runs.
+  bool keeps() const { return keeps_; }
+  void keep_map(std::string_view knowledge) override {
+    if (keeps_) map_ = knowledge;
+  }
   void keep_hints(std::string_view hints) override { hints_ = hints; }
   std::string kept_hints() override { return kept_hints_; }
 
@@ -198,7 +202,7 @@ int play_remglk(const RemGlkOptions& options, Language language, const StoryBind
   if (!restored && options.autometrics && !options.fixed_metrics) {
     console.fix_metrics(RemGlkMetrics{});
   }
-  if (keeper.keeps_map()) {
+  if (keeper.keeps()) {
     console.on_update_sent([&] {
       const json saved = {{"format", kFormat},
                           {"version", kVersion},
@@ -216,7 +220,7 @@ int play_remglk(const RemGlkOptions& options, Language language, const StoryBind
     } catch (const EndOfOutput&) {
     }
   }
-  if (console.ended() && keeper.keeps_map()) file->forget();
+  if (console.ended() && keeper.keeps()) file->forget();
   output_error = console.output_error();
   return status;
 }

@@ -69,6 +69,7 @@ void score_report(Game& g) {
 void play_again_question(Game& g) {
   g.empty_line();
   g.empty_line();
+  tell_of_taking_back_the_ending(g);
   if (g.ask_yes_no(g.tr("Vuoi giocare ancora"))) g.restart_program();
   goodbye(g);
 }
