@@ -54,7 +54,10 @@ std::string text_to_keep(const History& history, int object_count) {
 class RemGlkKeeper : public GameKeeper {
  public:
   RemGlkKeeper(RemGlkConsole& console, const Tables& tables, bool keeps)
-      : console_(console), tables_(tables), keeps_(keeps) {}
+      : console_(console),
+        tables_(tables),
+        keeps_(keeps),
+        language_at_keep_(console.language().code()) {}
 
   void take(std::string history, std::string map, std::string hints) {
     offered_ = std::move(history);
@@ -70,7 +73,10 @@ class RemGlkKeeper : public GameKeeper {
   std::function<void(std::string_view)> on_refused;
 
   json saved() const {
-    return json{{"history", history_}, {"map", map_}, {"hints", hints_at_keep_}};
+    return json{{"history", history_},
+                {"map", map_},
+                {"hints", hints_at_keep_},
+                {"language", language_at_keep_}};
   }
 
   std::string kept_history() override { return std::move(offered_); }
@@ -83,6 +89,7 @@ class RemGlkKeeper : public GameKeeper {
     if (!keeps_) return;
     history_ = text_to_keep(history, object_count);
     hints_at_keep_ = hints_;
+    language_at_keep_ = std::string(console_.language().code());
   }
   void forget() override {
     console_.blank_status_at_next_clear();
@@ -109,6 +116,7 @@ class RemGlkKeeper : public GameKeeper {
   std::string history_;
   std::string map_, kept_map_;
   std::string hints_, hints_at_keep_, kept_hints_;
+  std::string language_at_keep_;
 };
 
 // What an autosave holds, or why it cannot be used.
@@ -123,8 +131,14 @@ std::string take_autosave(const std::string& bytes, RemGlkConsole& console, RemG
   for (const char* key : {"history", "map", "hints"}) {
     if (!game.contains(key) || !game[key].is_string()) return "la partita non è valida";
   }
-  const std::string reason = console.restore_state(saved.value("console", json()));
+  // The language the game was in at the turn start kept (LINGUA may have changed it).
+  const auto language = game.contains("language") && game["language"].is_string()
+                            ? Language::named(game["language"].get<std::string>())
+                            : std::nullopt;
+  if (!language) return "la lingua non è valida";
+  std::string reason = console.restore_state(saved.value("console", json()));
   if (!reason.empty()) return reason;
+  console.set_language(*language);
   keeper.take(game["history"].get<std::string>(), game["map"].get<std::string>(),
               game["hints"].get<std::string>());
   return {};
