@@ -144,7 +144,7 @@ bool Game::ask_yes_no(std::string_view question) {
     screen.print(question);
     screen.print(" ? ");
     if (edition.ending_can_be_taken_back()) edition.keeper.reading_play_again();
-    const std::string line = screen.read_line();
+    const std::string line = screen.read_answer();
     if (edition.ending_can_be_taken_back() &&
         edition.words.find(line) == &edition.words.take_back()) {
       screen.end_line();

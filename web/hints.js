@@ -3,6 +3,8 @@
 // area, where a screen reader hears it once, instead of in the game's text. The
 // game keeps what it has told with the game in progress, as it keeps the game.
 
+import { unmarked } from './host.js';
+
 // What the button sends: the game's own word; only at the game's prompt for a
 // command, since a question (BASTA's, the play-again one) would take the word for
 // a yes.
@@ -55,7 +57,7 @@ export function askForHint(host, say) {
     delete host.write;
     delete host.readLine;
     host.screen.echoDue = false;  // the echo went with the reply
-    say(hintIn(reply + decoder.decode()));
+    say(hintIn(unmarked(reply + decoder.decode())));
     return host.readLine(max);
   };
   host.sendLine(WORD);
