@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/messages.h"
+
 namespace cunicolaria {
 
 // Thrown by every read when the keyboard has nothing more to give.
@@ -20,7 +22,7 @@ class FileStore {
   struct Loaded {
     LoadStatus status = LoadStatus::missing;
     std::string bytes;  // the content, when ok
-    // When not ok: a short Italian phrase, complete by itself, that follows
+    // When not ok: a short phrase in the store's language, complete by itself, that follows
     // "Non posso riprendere la partita: " on the screen (no final full stop, at
     // most 45 characters, so the whole line keeps within 79 columns).
     std::string reason;
@@ -32,6 +34,13 @@ class FileStore {
   // Returns an empty string on success, otherwise a short reason that follows
   // "Non posso salvare la partita: " (the same rules as a load's reason).
   virtual std::string save(const std::string& name, std::string_view bytes) = 0;
+
+  // The language of the reasons; the console sets it with its own.
+  Language language() const { return language_; }
+  void set_language(Language language) { language_ = language; }
+
+ private:
+  Language language_;
 };
 
 // A keyboard and an 80-column screen. Texts are UTF-8. Wrapping, print zones and
@@ -68,6 +77,17 @@ class Console {
   virtual void flush() {}
 
   virtual FileStore& files() = 0;
+
+  // The player's language, in which every text is shown: chosen at the start, and
+  // changed by LINGUA during the game. The file store's reasons follow it.
+  virtual Language language() const { return language_; }
+  virtual void set_language(Language language) {
+    language_ = language;
+    files().set_language(language);
+  }
+
+ private:
+  Language language_;
 };
 
 }  // namespace cunicolaria

@@ -92,7 +92,13 @@ KeptGameFile::KeptGameFile(std::string folder) : folder_(std::move(folder)) {
     refuse(reason);
     return;
   }
-  std::string problem;
+  // The game only ever makes a regular file here: anything else in its place (a
+  // link, a FIFO, another user's file) is never opened, followed or replaced.
+  std::string problem = own_file_problem(own.folder.get(), kFileName);
+  if (!problem.empty()) {
+    refuse(problem);
+    return;
+  }
   Descriptor lock = open_lock(own.folder.get(), problem);
   if (lock.get() < 0) {
     refuse(problem);
@@ -104,13 +110,6 @@ KeptGameFile::KeptGameFile(std::string folder) : folder_(std::move(folder)) {
     } else {
       refuse(DiskFiles::reason_for(errno, DiskFiles::Doing::saving, kLockName));
     }
-    return;
-  }
-  // The game only ever makes a regular file here: anything else in its place (a
-  // link, a FIFO, another user's file) is never opened, followed or replaced.
-  problem = own_file_problem(own.folder.get(), kFileName);
-  if (!problem.empty()) {
-    refuse(problem);
     return;
   }
   folder_fd_ = std::move(own.folder);

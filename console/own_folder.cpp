@@ -180,7 +180,9 @@ OwnFolder open_own_folder(const std::string& path, bool make_missing) {
 std::string own_file_problem(int folder, const std::string& name) {
   struct stat info {};
   if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT ? std::string() : name + ": " + system_error_text(errno, name);
+    if (errno == ENOENT) return {};
+    return errno == EACCES ? "non ho il permesso di entrare nella cartella"
+                           : system_error_text(errno, name);
   }
   if (S_ISLNK(info.st_mode)) return name + " è un collegamento simbolico, non un file";
   if (S_ISDIR(info.st_mode)) return name + " è una cartella, non un file";

@@ -9,29 +9,32 @@
 
 namespace cunicolaria {
 
-std::string write_failure_text(int error, const std::string& name) {
+std::string write_failure_text(int error, const std::string& name, Language language) {
   switch (error) {
     case ENOENT:
-      return "la cartella non esiste";
+      return std::string(tr(language, "la cartella non esiste"));
     case EACCES:
     case EPERM: {
-      if (name.empty()) return "non ho il permesso di scrivere";
+      if (name.empty()) return std::string(tr(language, "non ho il permesso di scrivere"));
       struct stat info {};
-      return ::stat(name.c_str(), &info) == 0 ? write_protected_text(name) : folder_denied_text();
+      return ::stat(name.c_str(), &info) == 0 ? write_protected_text(name, language)
+                                              : folder_denied_text(language);
     }
     case EISDIR:
-      return "è una cartella";
+      return std::string(tr(language, "è una cartella"));
     case ENAMETOOLONG:
-      return "il nome è troppo lungo";
+      return std::string(tr(language, "il nome è troppo lungo"));
     default:
-      return system_error_text(error, name.empty() ? "il file" : name);
+      return system_error_text(error, name.empty() ? std::string(tr(language, "il file")) : name,
+                               language);
   }
 }
 
-std::unique_ptr<LogFile> LogFile::open(const std::string& path, std::string& reason) {
+std::unique_ptr<LogFile> LogFile::open(const std::string& path, std::string& reason,
+                                       Language language) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    reason = write_failure_text(errno, path);
+    reason = write_failure_text(errno, path, language);
     return nullptr;
   }
   return std::unique_ptr<LogFile>(new LogFile(file));

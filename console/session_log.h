@@ -17,7 +17,8 @@ namespace cunicolaria {
 class LogFile : public StdioOutput {
  public:
   // Empty, with `reason` set, when the file cannot be opened for writing.
-  static std::unique_ptr<LogFile> open(const std::string& path, std::string& reason);
+  static std::unique_ptr<LogFile> open(const std::string& path, std::string& reason,
+                                       Language language = kItalian);
 
  private:
   struct Closer {
@@ -29,9 +30,10 @@ class LogFile : public StdioOutput {
 };
 
 // Why a stream of ours (the log, the screen sent to a file) could not be opened or
-// written, as an Italian phrase; `error` is an errno value, `name` the file that
+// written, as a phrase in `language`; `error` is an errno value, `name` the file that
 // was being opened, if any.
-std::string write_failure_text(int error, const std::string& name = {});
+std::string write_failure_text(int error, const std::string& name = {},
+                               Language language = kItalian);
 
 // Wraps any back-end: the game sees the same console, and each read is appended
 // to the log and flushed before the game gets it. A line is logged as the line
@@ -57,6 +59,8 @@ class SessionLog : public Console {
   void pause(int units) override { inner_.pause(units); }
   void flush() override { inner_.flush(); }
   FileStore& files() override { return inner_.files(); }
+  Language language() const override { return inner_.language(); }
+  void set_language(Language language) override { inner_.set_language(language); }
 
   // True once a write to the log failed: the log ends where the failure was.
   bool failed() const { return failed_; }

@@ -1,8 +1,30 @@
 # Turns the map's names and layout (data/map.txt) into the C++ table the game
 # reads, at build time; a line it cannot read stops the build, naming the line.
-# Called as: cmake -DINPUT=... -DOUTPUT=... -P map_tables.cmake
+# Called as: cmake -DINPUT=... -DOUTPUT=... [-DVARIABLE=...] [-DREFERENCE=...] -P map_tables.cmake
+# VARIABLE names the table (kMapLayout by default). REFERENCE is the Italian map,
+# which a language's map follows line for line but for its names and comments.
+if(NOT VARIABLE)
+  set(VARIABLE kMapLayout)
+endif()
 file(READ "${INPUT}" text)
 string(REPLACE "\r" "" text "${text}")
+if(REFERENCE AND NOT REFERENCE STREQUAL INPUT)
+  foreach(map text reference)
+    if(map STREQUAL "reference")
+      file(READ "${REFERENCE}" reference)
+      string(REPLACE "\r" "" reference "${reference}")
+    endif()
+    string(REGEX REPLACE "\"[^\"\n]*\"" "\"\"" ${map}_numbers "${${map}}")
+    string(REGEX REPLACE "(^|\n)[ \t]*#[^\n]*" "" ${map}_numbers "${${map}_numbers}")
+    string(REGEX REPLACE "[ \t]+" " " ${map}_numbers "${${map}_numbers}")
+    string(REGEX REPLACE "\n+" "\n" ${map}_numbers "${${map}_numbers}")
+    string(STRIP "${${map}_numbers}" ${map}_numbers)
+  endforeach()
+  if(NOT text_numbers STREQUAL reference_numbers)
+    message(FATAL_ERROR "${INPUT}: the floors and rooms differ from ${REFERENCE}'s but for "
+                        "their names")
+  endif()
+endif()
 if(text MATCHES "[;\\\\[]")
   message(FATAL_ERROR "${INPUT}: a semicolon, a backslash or a bracket is no part of a map")
 endif()
@@ -53,10 +75,10 @@ foreach(room RANGE 0 50)
   endif()
 endforeach()
 file(WRITE "${OUTPUT}.tmp"
-"// Generated from data/map.txt; do not edit.\n"
+"// Generated from the map's text; do not edit.\n"
 "#include \"engine/map_layout.h\"\n\n"
 "namespace cunicolaria {\n\n"
-"extern const MapLayout kMapLayout = {\n"
+"extern const MapLayout ${VARIABLE} = {\n"
 "  {{\n${floors}  }},\n"
 "  ${floor_count},\n"
 "  {{\n${places}  }},\n"

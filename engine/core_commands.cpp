@@ -14,7 +14,7 @@ void move(Game& g) {
   int target = 0;
   if (exits.size() >= field + 2) target = (exits[field] - '0') * 10 + (exits[field + 1] - '0');
   if (target == 0) {
-    g.say("Di li' non puoi andare.");
+    g.say(g.tr("Di li' non puoi andare."));
   } else {
     g.state.room = target;
   }
@@ -24,12 +24,12 @@ void move(Game& g) {
 void take(Game& g) {
   int& where = g.location(g.command.object_index);
   if (where == kCarried) {
-    g.say("Gia' fatto.");
+    g.say(g.tr("Gia' fatto."));
   } else if (where < 0) {
-    g.say("Non e' possibile.");
+    g.say(g.tr("Non e' possibile."));
   } else {
     where = kCarried;
-    g.say("Fatto.");
+    g.say(g.tr("Fatto."));
   }
 }
 
@@ -37,31 +37,31 @@ void take(Game& g) {
 void drop(Game& g) {
   const int k = g.command.object_index;
   if (k == 0 || !g.carried(k)) {
-    g.say("Non ce l'hai.");
+    g.say(g.tr("Non ce l'hai."));
   } else {
     g.location(k) = g.state.room;
-    g.say("Fatto.");
+    g.say(g.tr("Fatto."));
   }
 }
 
 // Routine 4.
 void look(Game& g) {
-  g.say("Non noto nulla di particolare.");
+  g.say(g.tr("Non noto nulla di particolare."));
 }
 
 // Routine 27.
 void push_or_throw(Game& g) {
-  g.say("Insomma, che stai cercando di fare?");
+  g.say(g.tr("Insomma, che stai cercando di fare?"));
 }
 
 }  // namespace
 
 // Routine 7.
 void inventory(Game& g) {
-  g.say("Possiedi:");
+  g.say(g.tr("Possiedi:"));
   g.empty_line();
   g.state.shown_room = 0;
-  g.list_objects_at("- ");
+  g.list_objects_at(g.tr("- "));
 }
 
 void bind_core_commands(StoryBindings& b) {

@@ -2,24 +2,37 @@
 #include "engine/game.h"
 
 #include "console/utf8.h"
+#include "engine/language_switch.h"
+#include "engine/loader.h"
 
 namespace cunicolaria {
 
-Game::Game(Screen& screen_, const StoryBindings& story_, std::string_view data_, Edition& edition_)
-    : screen(screen_), story(story_), data(data_), edition(edition_) {}
+Game::Game(Screen& screen_, const StoryBindings& story_, Worlds worlds_, Edition& edition_)
+    : screen(screen_),
+      story(story_),
+      worlds(worlds_),
+      data(worlds_(screen_.console().language())),
+      edition(edition_) {}
 
 namespace {
+// A game with no session keeps nothing and has no page beside it: these hold no
+// state of their own, so one of each serves them all.
 KeptInMemory& no_keeper() {
   static KeptInMemory keeper;
   return keeper;
 }
+Onlooker& no_onlooker() {
+  static Onlooker onlooker;
+  return onlooker;
+}
 }  // namespace
 
-Game::Game(Screen& screen_, const StoryBindings& story_, std::string_view data_)
+Game::Game(Screen& screen_, const StoryBindings& story_, Worlds worlds_)
     : screen(screen_),
       story(story_),
-      data(data_),
-      own_edition_(std::in_place, no_keeper(), story_),
+      worlds(worlds_),
+      data(worlds_(screen_.console().language())),
+      own_edition_(std::in_place, no_keeper(), no_onlooker(), story_),
       edition(*own_edition_) {}
 
 void Game::run() {
@@ -47,6 +60,34 @@ void Game::go_on() {
 void Game::restore(const TurnStart& turn) {
   state = turn.state;
   command.object_index = turn.object_index;
+}
+
+void Game::say(std::string_view text) {
+  while (true) {
+    const std::size_t end = text.find('\n');
+    screen.print_line(text.substr(0, end));
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
+  }
+}
+
+void Game::print_filled(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  const std::string_view* next = values.begin();
+  while (true) {
+    const std::size_t mark = pattern.find("%s");
+    screen.print(pattern.substr(0, mark));
+    if (mark == std::string_view::npos) return;
+    if (next != values.end()) screen.print(*next++);
+    pattern.remove_prefix(mark + 2);
+  }
+}
+
+void Game::switch_language(Language language) {
+  screen.console().set_language(language);
+  data = worlds(language);
+  // The same numbers in every language: only the words and descriptions change.
+  LoadedTables loaded = cunicolaria::load_tables(data);
+  if (loaded.error.empty()) tables = std::move(loaded.tables);
 }
 
 void Game::ending_begins(Ending ending) {
@@ -79,12 +120,12 @@ void Game::show_turn_start_again() {
 
 void Game::show_room() {
   screen.end_line();
-  screen.print("Sei ");
+  screen.print(tr("Sei "));
   screen.print(tables.room(state.room).description);
   screen.print(".");
   screen.end_own_line();
   state.shown_room = state.room;
-  list_objects_at("Vedo ");
+  list_objects_at(tr("Vedo "));
 }
 
 void Game::list_objects_at(std::string_view prefix) {
@@ -111,7 +152,7 @@ void Game::tick_timers() {
 
 void Game::press_space() {
   screen.end_line();
-  screen.print("- Premi <spazio> per continuare -");
+  screen.print(tr("- Premi <spazio> per continuare -"));
   wait_for_space();
 }
 
@@ -137,23 +178,33 @@ std::string input_field(std::string_view line) {
   return std::string(line.substr(0, line.find(',')));
 }
 
+// The reply at a yes/no question to an edition word that has nothing to do there.
+constexpr const char* kForThePrompt =
+    N_("Questa parola vale quando aspetto un comando: ora rispondi S o N.");
+
 }  // namespace
 
 bool Game::ask_yes_no(std::string_view question) {
   while (true) {
     screen.print(question);
-    screen.print(" ? ");
-    if (edition.ending_can_be_taken_back()) edition.keeper.reading_play_again();
+    screen.print(tr(" ? "));
+    if (edition.ending_can_be_taken_back()) edition.onlooker.reading_play_again();
     const std::string line = screen.read_answer();
-    if (edition.ending_can_be_taken_back() &&
-        edition.words.find(line) == &edition.words.take_back()) {
-      screen.end_line();
-      take_back_the_ending(*this);
+    // An edition word is never a yes or a no, though SUGGERIMENTO begins with S.
+    if (const EditionWord* word = edition_word(line)) {
+      if (word->at_question) {
+        word->at_question(*this);
+      } else {
+        empty_line();
+        say(tr(kForThePrompt));
+        empty_line();
+      }
       continue;
     }
     const std::string answer = utf8::to_upper(input_field(line));
-    if (!answer.empty() && answer.front() == 'S') return true;
-    if (!answer.empty() && answer.front() == 'N') return false;
+    // The first letters of the language's yes and no: S and N, Y and N.
+    if (!answer.empty() && trc("yes", "S").starts_with(answer.front())) return true;
+    if (!answer.empty() && trc("no", "N").starts_with(answer.front())) return false;
   }
 }
 
@@ -206,9 +257,8 @@ bool Game::read_and_run_command() {
   const int kept_object = command.object_index;  // a command without a noun keeps it
   command = Command{};
   command.object_index = kept_object;
-  screen.print("Cosa devo fare ? ");
-  edition.keeper.reading_command(edition.history.size() >= 2);
-  const std::string line = screen.read_line();
+  screen.print(tr("Cosa devo fare ? "));
+  const std::string line = read_command_line();
   if (run_edition_word(line)) return false;
   std::string field = input_field(line);
   if (field.empty()) return false;
@@ -219,17 +269,16 @@ bool Game::read_and_run_command() {
   command.verb = find_word(command.verb_word);
   const std::string& verb = command.verb_word;
   if (verb.empty()) {
-    say("Beh ?");
+    say(tr("Beh ?"));
     return true;
   }
-  if (verb.size() >= 2 && verb.compare(verb.size() - 2, 2, "RE") == 0) {
-    say("Dammi del tu, per favore.");
+  // Italian's courtesy form: a verb ending in -RE addresses the game formally.
+  if (language().italian() && verb.size() >= 2 && verb.compare(verb.size() - 2, 2, "RE") == 0) {
+    say(tr("Dammi del tu, per favore."));
     return true;
   }
   if (command.verb == 0) {
-    screen.print("Non conosco il verbo '");
-    screen.print(verb);
-    say("'.");
+    say_filled(tr("Non conosco il verbo '%s'."), {verb});
     return true;
   }
 
@@ -254,18 +303,35 @@ bool Game::read_and_run_command() {
   }
   while (command.noun == kNounFollows) take_noun();
   if (command.noun == 0 && !command.noun_word.empty()) {
-    screen.print("Non conosco la parola '");
-    screen.print(command.noun_word);
-    say("'.");
+    say_filled(tr("Non conosco la parola '%s'."), {command.noun_word});
     return true;
   }
   resolve_command();
   return true;
 }
 
+std::string Game::read_command_line() {
+  while (true) {
+    edition.onlooker.reading_command(edition.history.size() >= 2);
+    std::string line = screen.read_line();
+    if (!edition.onlooker.asked_beside()) return line;
+    const EditionWord* word = edition_word(line);
+    if (word && word->beside) edition.onlooker.replied_beside(word->beside(*this));
+  }
+}
+
+const EditionWord* Game::edition_word(std::string_view line) const {
+  const EditionWord* word = edition.words.find(line, language());
+  return word && find_word(utf8::to_upper(input_field(line))) == 0 ? word : nullptr;
+}
+
 bool Game::run_edition_word(std::string_view line) {
-  const EditionWord* word = edition.words.find(line);
-  if (!word || find_word(word->word) != 0) return false;
+  if (run_language_word(*this, line)) {
+    show_turn_start_again();
+    return true;
+  }
+  const EditionWord* word = edition_word(line);
+  if (!word) return false;
   screen.end_line();
   word->run(*this);
   show_turn_start_again();
@@ -303,7 +369,7 @@ bool Game::try_action(long key) {
   if (command.noun == 0 || code > 0) {
     dispatch(code);
   } else if (command.object_index == 0) {
-    say("Qui non ne vedo.");
+    say(tr("Qui non ne vedo."));
   } else {
     dispatch(-code);
   }
@@ -317,7 +383,7 @@ void Game::resolve_command() {
   const long v = command.verb * 100L;
   const bool dealt = try_action(r + v + noun) || (noun != 0 && try_action(r + v + kAnyNoun)) ||
                      try_action(v + noun) || (noun != 0 && try_action(v + kAnyNoun));
-  if (!dealt) say("- Non capisco.");
+  if (!dealt) say(tr("- Non capisco."));
 }
 
 void Game::dispatch(int routine) {

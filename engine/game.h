@@ -1,11 +1,13 @@
 // One game: the tables, the state, the console it talks to, and the turn cycle.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/screen.h"
+#include "data/messages.h"
 #include "engine/edition.h"
 #include "engine/routines.h"
 #include "engine/world.h"
@@ -35,15 +37,34 @@ struct Command {
   int object_index = 0;
 };
 
+// The built-in data text of each language: one world with the same tables,
+// numbers and codes in every language, or one text for all of them.
+struct Worlds {
+  // NOLINTNEXTLINE(google-explicit-constructor): a text is a world for every language
+  Worlds(std::string_view only_one) : only(only_one) {}
+  // NOLINTNEXTLINE(google-explicit-constructor): the same, from a text held elsewhere
+  Worlds(const std::string& only_one) : only(only_one) {}
+  // NOLINTNEXTLINE(google-explicit-constructor): the built-in worlds, builtin_data
+  Worlds(std::string_view (*of_language)(Language)) : of(of_language) {}
+  Worlds(std::string_view (*of_language)(Language), std::string_view only_one)
+      : of(of_language), only(only_one) {}
+
+  std::string_view operator()(Language language) const { return of ? of(language) : only; }
+
+  std::string_view (*of)(Language) = nullptr;
+  std::string_view only;
+};
+
 class Game {
  public:
   static constexpr const char* save_file_name = "SITUAZ.SIT";
 
-  // `story` binds routine numbers and timer events; `data` is the built-in data
-  // text; `edition` is the session's, which outlives this game.
-  Game(Screen& screen, const StoryBindings& story, std::string_view data, Edition& edition);
+  // `story` binds routine numbers and timer events; `worlds` gives the built-in
+  // data text in the console's language; `edition` is the session's, which
+  // outlives this game.
+  Game(Screen& screen, const StoryBindings& story, Worlds worlds, Edition& edition);
   // A game with no session around it (tests, checks): its edition is its own.
-  Game(Screen& screen, const StoryBindings& story, std::string_view data);
+  Game(Screen& screen, const StoryBindings& story, Worlds worlds);
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -108,13 +129,35 @@ class Game {
   TurnStart turn_start_now() const { return {state, command.object_index}; }
   void restore(const TurnStart& turn);
 
-  // Printing helpers.
-  void say(std::string_view line) { screen.print_line(line); }
+  // Printing helpers. A text of several lines, "\n" between them, is said line
+  // by line.
+  void say(std::string_view text);
   void empty_line() { screen.end_line(); }
+  // `pattern` printed as items: the text between its "%s" and each of `values`
+  // in turn, each kept whole by the screen as if printed on its own.
+  void print_filled(std::string_view pattern, std::initializer_list<std::string_view> values);
+  void say_filled(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    print_filled(pattern, values);
+    empty_line();
+  }
+
+  // --- The player's language --------------------------------------------------
+  Language language() const { return screen.console().language(); }
+  // A text of the game in the player's language (data/messages.h).
+  std::string_view tr(std::string_view italian) const {
+    return cunicolaria::tr(language(), italian);
+  }
+  std::string_view trc(std::string_view context, std::string_view italian) const {
+    return cunicolaria::trc(language(), context, italian);
+  }
+  // Shows everything in `language` from now on: the messages, and the world's
+  // texts, whose tables are the same but for their words. The state is untouched.
+  void switch_language(Language language);
 
   Screen& screen;
   const StoryBindings& story;
-  std::string_view data;
+  Worlds worlds;
+  std::string_view data;  // the built-in data text of the current language
 
  private:
   std::optional<Edition> own_edition_;  // for a game with no session around it
@@ -127,8 +170,14 @@ class Game {
 
  private:
   std::string_view take_word();
-  // Runs the edition word that `line` is alone, if the vocabulary has no such word;
-  // false when the line is no edition word.
+  // A command line typed at the prompt; lines that the page's own controls send
+  // meanwhile are answered beside the game's text.
+  std::string read_command_line();
+  // The edition word that `line` is alone, if the vocabulary has no such word;
+  // null when the line is no edition word.
+  const EditionWord* edition_word(std::string_view line) const;
+  // Runs the edition word that `line` is alone; false when the line is no
+  // edition word.
   bool run_edition_word(std::string_view line);
 };
 

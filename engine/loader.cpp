@@ -157,7 +157,7 @@ std::vector<std::string> Game::read_titles() const {
 void Game::load_tables() {
   screen.clear();
   screen.end_line();
-  screen.print("Un attimo di pazienza...");
+  screen.print(tr("Un attimo di pazienza..."));
   LoadedTables loaded = cunicolaria::load_tables(data);
   if (!loaded.error.empty()) {
     screen.end_open_line();

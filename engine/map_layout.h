@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/messages.h"
 #include "engine/world.h"
 
 namespace cunicolaria {
@@ -47,6 +48,8 @@ struct MapLayout {
 
 // The built-in layout, data/map.txt as the build read it.
 extern const MapLayout kMapLayout;
+// The same layout with the names of `language` (data/<code>/map.txt).
+const MapLayout& map_layout(Language language);
 
 // The longest name, so that every line of the map keeps within 79 columns.
 constexpr std::size_t kLongestPlaceName = 48;

@@ -5,15 +5,16 @@
 
 #include "engine/game.h"
 #include "engine/keeper.h"
+#include "engine/onlooker.h"
 
 namespace cunicolaria {
 
 namespace {
 
-constexpr std::string_view kHeading = "I luoghi dove sei stato e le uscite che hai preso:";
-constexpr std::string_view kHere = " (sei qui)";
-constexpr std::string_view kElsewhere = "Altrove";
-constexpr std::string_view kGoesOn = " (segue):";
+constexpr std::string_view kHeading = N_("I luoghi dove sei stato e le uscite che hai preso:");
+constexpr std::string_view kHere = N_(" (sei qui)");
+constexpr std::string_view kElsewhere = N_("Altrove");
+constexpr std::string_view kGoesOn = N_(" (segue):");
 constexpr std::string_view kExitIndent = "   ";
 
 // The place of a room on its sheet as one number, in reading order.
@@ -40,8 +41,26 @@ int rooms_on_floor(const MapKnowledge& known, const MapLayout& layout, const Tab
   return count;
 }
 
-std::string_view floor_name(const MapLayout& layout, int f) {
-  return f < layout.floor_count ? layout.floors[f].name : kElsewhere;
+std::string_view floor_name(const MapLayout& layout, int f, Language language) {
+  return f < layout.floor_count ? layout.floors[f].name : tr(language, kElsewhere);
+}
+
+// The letter of a direction as the player types it in `language`.
+std::string_view direction_letter(int direction, Language language) {
+  switch (direction) {
+    case 1:
+      return trc(language, "direction", "N");
+    case 2:
+      return trc(language, "direction", "S");
+    case 3:
+      return trc(language, "direction", "E");
+    case 4:
+      return trc(language, "direction", "O");
+    case 5:
+      return trc(language, "direction", "A");
+    default:
+      return trc(language, "direction", "B");
+  }
 }
 
 void add_number(std::string& out, int value) {
@@ -52,7 +71,7 @@ void add_number(std::string& out, int value) {
 }  // namespace
 
 std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& layout,
-                                   const Tables& tables, int here) {
+                                   const Tables& tables, int here, Language language) {
   std::vector<std::string> lines;
   const auto add = [&lines](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
     std::string line(a);
@@ -60,18 +79,19 @@ std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& l
     line += c;
     lines.push_back(std::move(line));
   };
-  add(kHeading);
+  add(tr(language, kHeading));
   std::array<int, kMaxRooms> rooms{};
   for (int f = 0; f <= layout.floor_count; ++f) {
     const int count = rooms_on_floor(known, layout, tables, f, rooms);
     if (count == 0) continue;
     add({});
-    add("- ", floor_name(layout, f), ":");
+    add("- ", floor_name(layout, f, language), ":");
     for (int i = 0; i < count; ++i) {
-      add(layout.name_of(rooms[i], tables), rooms[i] == here ? kHere : std::string_view());
+      add(layout.name_of(rooms[i], tables),
+          rooms[i] == here ? tr(language, kHere) : std::string_view());
       for (int direction = 1; direction <= kDirections; ++direction) {
         if (!known.took(rooms[i], direction)) continue;
-        add(kExitIndent, kDirectionLetters[direction],
+        add(kExitIndent, direction_letter(direction, language),
             ": " + std::string(layout.name_of(exit_of(tables, rooms[i], direction), tables)));
       }
     }
@@ -79,7 +99,8 @@ std::vector<std::string> map_lines(const MapKnowledge& known, const MapLayout& l
   return lines;
 }
 
-std::string map_page_heading(const std::vector<std::string>& lines, std::size_t start) {
+std::string map_page_heading(const std::vector<std::string>& lines, std::size_t start,
+                             Language language) {
   if (start == 0 || start >= lines.size() || lines[start].empty() || lines[start].front() == '-') {
     return {};
   }
@@ -88,7 +109,7 @@ std::string map_page_heading(const std::vector<std::string>& lines, std::size_t 
     if (line.empty() || line.front() != '-') continue;
     // "- Piano terra:" goes on as "- Piano terra (segue):".
     std::string heading = line.ends_with(':') ? line.substr(0, line.size() - 1) : line;
-    heading += kGoesOn;
+    heading += tr(language, kGoesOn);
     return heading;
   }
   return {};
@@ -108,7 +129,7 @@ std::size_t map_page_end(const std::vector<std::string>& lines, std::size_t star
 }
 
 std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, const Tables& tables,
-                        int here) {
+                        int here, Language language) {
   std::string drawing = "here ";
   add_number(drawing, here);
   std::array<int, kMaxRooms> rooms{};
@@ -119,7 +140,7 @@ std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, cons
     drawing += "\nfloor ";
     add_number(drawing, placed ? layout.floors[f].level : 99);
     drawing += ' ';
-    drawing += floor_name(layout, f);
+    drawing += floor_name(layout, f, language);
     for (int i = 0; i < count; ++i) {
       const MapPlace& place = layout.places[rooms[i]];
       drawing += "\nroom ";
@@ -146,22 +167,22 @@ std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, cons
     }
   }
   drawing += "\nlist";
-  for (const std::string& line : map_lines(known, layout, tables, here)) {
+  for (const std::string& line : map_lines(known, layout, tables, here, language)) {
     drawing += '\n';
     drawing += line;
   }
   return drawing;
 }
 
-void PlayerMap::turn_started(const Game& game, HistoryKeeper& keeper) {
-  arrive(game, game.command.verb, keeper);
+void PlayerMap::turn_started(const Game& game, GameKeeper& keeper, Onlooker& onlooker) {
+  arrive(game, game.command.verb, keeper, onlooker);
 }
 
-void PlayerMap::turn_shown_again(const Game& game, HistoryKeeper& keeper) {
-  arrive(game, 0, keeper);
+void PlayerMap::turn_shown_again(const Game& game, GameKeeper& keeper, Onlooker& onlooker) {
+  arrive(game, 0, keeper, onlooker);
 }
 
-void PlayerMap::arrive(const Game& game, int verb, HistoryKeeper& keeper) {
+void PlayerMap::arrive(const Game& game, int verb, GameKeeper& keeper, Onlooker& onlooker) {
   if (!kept_map_asked_) {
     kept_map_asked_ = true;
     const std::string kept = keeper.kept_map();
@@ -171,29 +192,31 @@ void PlayerMap::arrive(const Game& game, int verb, HistoryKeeper& keeper) {
       }
     }
   }
-  forget_if_emptied(game, keeper);
+  forget_if_emptied(game, onlooker);
   known_.turn_started(game.state.room, verb, game.tables);
-  if (keeper.keeps_map()) {
-    keeper.keep_map(known_.text(), map_drawing(known_, kMapLayout, game.tables, game.state.room));
+  keeper.keep_map(known_.text());
+  if (onlooker.draws_map()) {
+    onlooker.map_drawn(map_drawing(known_, map_layout(game.language()), game.tables,
+                                   game.state.room, game.language()));
   }
 }
 
-void PlayerMap::forget_if_emptied(const Game& game, HistoryKeeper& keeper) {
-  if (!keeper.map_forgotten()) return;
+void PlayerMap::forget_if_emptied(const Game& game, Onlooker& onlooker) {
+  if (!onlooker.map_emptied()) return;
   known_.clear();
   known_.turn_started(game.state.room, 0, game.tables);
 }
 
 void PlayerMap::show(Game& game) {
   // A map the player emptied after the turn start is empty for MAPPA too.
-  forget_if_emptied(game, game.edition.keeper);
+  forget_if_emptied(game, game.edition.onlooker);
   const std::vector<std::string> lines =
-      map_lines(known_, kMapLayout, game.tables, game.state.room);
+      map_lines(known_, map_layout(game.language()), game.tables, game.state.room, game.language());
   for (std::size_t start = 0; start < lines.size();) {
     if (start > 0) {
       game.press_space();
       while (start < lines.size() && lines[start].empty()) ++start;  // a screen starts on text
-      const std::string heading = map_page_heading(lines, start);
+      const std::string heading = map_page_heading(lines, start, game.language());
       if (!heading.empty()) game.say(heading);
     }
     for (const std::size_t end = map_page_end(lines, start); start < end; ++start) {

@@ -23,7 +23,7 @@ bool take_kept_history(Game& game, Edition& edition, const std::string& text, St
   game.load_tables();
   KeptHistory kept = read_history(text, game.tables);
   if (!kept.refused.empty()) {
-    edition.keeper.refused(kept.refused);
+    edition.keeper.refused(game.tr(kept.refused));
     return false;
   }
   game.restore(kept.history.latest());
@@ -57,14 +57,14 @@ GameEnd::Kind play_game(Game& game, Start start) {
 
 }  // namespace
 
-int play(Console& console, const StoryBindings& story, std::string_view data,
-         HistoryKeeper& keeper) {
+int play(Console& console, const StoryBindings& story, Worlds worlds, GameKeeper& keeper,
+         Onlooker& onlooker) {
   Screen screen(console);
-  Edition edition(keeper, story);
+  Edition edition(keeper, onlooker, story);
   std::string kept = keeper.kept_history();
   try {
     while (true) {
-      Game game(screen, story, data, edition);
+      Game game(screen, story, worlds, edition);
       Start start = Start::title;
       GameEnd::Kind end = GameEnd::Kind::stop;
       try {
@@ -99,9 +99,14 @@ int play(Console& console, const StoryBindings& story, std::string_view data,
   }
 }
 
-int play(Console& console, const StoryBindings& story, std::string_view data) {
+int play(Console& console, const StoryBindings& story, Worlds worlds, GameKeeper& keeper) {
+  Onlooker no_page;
+  return play(console, story, worlds, keeper, no_page);
+}
+
+int play(Console& console, const StoryBindings& story, Worlds worlds) {
   KeptInMemory keeper;
-  return play(console, story, data, keeper);
+  return play(console, story, worlds, keeper);
 }
 
 }  // namespace cunicolaria

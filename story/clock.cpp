@@ -11,27 +11,29 @@ namespace {
 // Timer 1: the minutes left until sunset, with what can be heard and seen meanwhile.
 void sunset_clock(Game& g) {
   const int t = g.state.timer_1;
-  if (t == 148) g.say("Qualcuno, da qualche parte, sta suonando un'armonica.");
+  if (t == 148) g.say(g.tr("Qualcuno, da qualche parte, sta suonando un'armonica."));
   if (t == 96) {
-    g.say("Da lontano giunge un urlo straziante, come di un'anima dannata...");
-    g.say("o di qualcuno che ha appena visto i risultati dello scritto di");
-    g.say("matematica finanziaria.");
+    g.say(
+        g.tr("Da lontano giunge un urlo straziante, come di un'anima dannata...\n"
+             "o di qualcuno che ha appena visto i risultati dello scritto di\n"
+             "matematica finanziaria."));
   }
-  if (t == 43) g.say("Sbrigati! Il sole tramonta fra tre quarti d'ora.");
+  if (t == 43) g.say(g.tr("Sbrigati! Il sole tramonta fra tre quarti d'ora."));
   if (t <= 0) {
-    g.say("Il sole è ormai tramontato!");
+    g.say(g.tr("Il sole è ormai tramontato!"));
     failure_ending(g);
   }
   outdoors_test(g);
   if (g.state.outdoors == 1) {
-    if (t < 13) g.say("Il sole che tramonta tinge d'arancio il cielo cristallino.");
-    if (t == 37 || t == 128 || t == 231) g.say("Vedo passare una rondine.");
-    if (t == 56 || t == 178) g.say("Vedo passare un aereo a reazione.");
+    if (t < 13) g.say(g.tr("Il sole che tramonta tinge d'arancio il cielo cristallino."));
+    if (t == 37 || t == 128 || t == 231) g.say(g.tr("Vedo passare una rondine."));
+    if (t == 56 || t == 178) g.say(g.tr("Vedo passare un aereo a reazione."));
   }
   if (t == 7) {
-    g.say("Qualcuno, da qualche parte, intona una canzonetta:");
-    g.say("<Goodbye, little sun, you're sinking down behind the hill,");
-    g.say("and all my hopes are sinking too, and so they always will...>");
+    g.say(
+        g.tr("Qualcuno, da qualche parte, intona una canzonetta:\n"
+             "<Goodbye, little sun, you're sinking down behind the hill,\n"
+             "and all my hopes are sinking too, and so they always will...>"));
   }
 }
 
@@ -47,7 +49,7 @@ void professor_rounds(Game& g) {
   if (g.state.timer_3 > 0) return;
   g.state.timer_3 = 11;
   int& professor = g.location(kProfessor);
-  if (professor == -g.state.room) g.say("Il professore e l'assistente se ne vanno.");
+  if (professor == -g.state.room) g.say(g.tr("Il professore e l'assistente se ne vanno."));
   const int next = professor == -kProfessorsCorridor ? -kSunkenCourtyard : -kProfessorsCorridor;
   professor = next;
   g.location(kAssistant) = next;
@@ -56,19 +58,19 @@ void professor_rounds(Game& g) {
 // Timers 4 and 5 are never started by the game; a restored file may run them.
 void spare_timer_4(Game& g) {
   g.empty_line();
-  g.say("T4");
+  g.say(g.tr("T4"));
 }
 
 void spare_timer_5(Game& g) {
   g.empty_line();
-  g.say("T5");
+  g.say(g.tr("T5"));
 }
 
 // Routine 31: the watch, which takes no time to look at.
 void look_at_watch(Game& g) {
   const int watch = g.location(kWatch);
   if (watch != kCarried && watch != g.state.room) {
-    g.say("Non hai l'orologio!");
+    g.say(g.tr("Non hai l'orologio!"));
     return;
   }
   int m = g.state.timer_1;
@@ -90,17 +92,15 @@ void look_at_watch(Game& g) {
   // More than 390 minutes before sunset is before one o'clock: the watch has
   // twelve hours on its face, so 0:59 reads 12:59.
   if (hours < 1) hours = ((hours - 1) % 12 + 12) % 12 + 1;
-  g.screen.print("Sono le");
-  g.screen.print_number(static_cast<long>(hours));
-  g.screen.print("e");
-  g.screen.print_number(static_cast<long>(minutes));
-  g.say(".");
-  g.say("Il sole tramonta alle sette e mezza...");
+  // Each part an item of its own on the screen, the numbers in its number format.
+  g.say_filled(g.tr("Sono le%se%s."), {Screen::number_text(static_cast<long>(hours)),
+                                       Screen::number_text(static_cast<long>(minutes))});
+  g.say(g.tr("Il sole tramonta alle sette e mezza..."));
 }
 
 // Routine 59: waiting costs five minutes more than a turn.
 void wait(Game& g) {
-  g.say("Aspettiamo...");
+  g.say(g.tr("Aspettiamo..."));
   spend_time(g);
   g.pause(5);
 }
@@ -127,24 +127,28 @@ void outdoors_test(Game& g) {
 void failure_ending(Game& g) {
   g.ending_begins(Game::Ending::failure);
   g.press_space();
-  g.say("La tua missione è fallita.");
-  g.say("Fuggi lontano dalla Scardavilla, con la coda tra le gambe, roso dalla vergogna.");
+  g.say(
+      g.tr("La tua missione è fallita.\n"
+           "Fuggi lontano dalla Scardavilla, con la coda tra le gambe, roso dalla vergogna."));
   g.empty_line();
-  g.say("Un mese dopo sei in fila alla segreteria dell'università statale, con una");
-  g.say("barba lunga una spanna, fatta crescere apposta per non farti riconoscere,");
-  g.say("e ti iscrivi a Lettere, dove ti laureerai al sesto anno fuori corso.");
+  g.say(
+      g.tr("Un mese dopo sei in fila alla segreteria dell'università statale, con una\n"
+           "barba lunga una spanna, fatta crescere apposta per non farti riconoscere,\n"
+           "e ti iscrivi a Lettere, dove ti laureerai al sesto anno fuori corso."));
   g.press_space();
-  g.say("Nel frattempo ti tocca il servizio militare e, già che ci sei, fai domanda");
-  g.say("come volontario nei paracadutisti.");
+  g.say(
+      g.tr("Nel frattempo ti tocca il servizio militare e, già che ci sei, fai domanda\n"
+           "come volontario nei paracadutisti."));
   g.empty_line();
-  g.say("La notte di Ognissanti, mentre strisci nel fango delle paludi maremmane");
-  g.say("con uno zaino di venticinque chili sulla schiena e la pioggia che ti entra");
-  g.say("fin nelle mutande, ripensi con rimorso ai tuoi compagni di corso:");
-  g.say("per colpa tua, a novembre, niente appello straordinario.");
-  g.say("A quest'ora staranno maledicendo il tuo nome davanti alla bacheca.");
+  g.say(
+      g.tr("La notte di Ognissanti, mentre strisci nel fango delle paludi maremmane\n"
+           "con uno zaino di venticinque chili sulla schiena e la pioggia che ti entra\n"
+           "fin nelle mutande, ripensi con rimorso ai tuoi compagni di corso:\n"
+           "per colpa tua, a novembre, niente appello straordinario.\n"
+           "A quest'ora staranno maledicendo il tuo nome davanti alla bacheca."));
   g.empty_line();
   g.empty_line();
-  g.say("La tua avventura termina qua.");
+  g.say(g.tr("La tua avventura termina qua."));
   g.press_space();
   score_report(g);
   play_again_question(g);

@@ -13,55 +13,57 @@ namespace {
 void open_bag(Game& g) {
   int& disk = g.location(kDisk);
   if (disk > kNotInPlay) {
-    g.say("E' vuoto.");
+    g.say(g.tr("E' vuoto."));
     return;
   }
-  g.say("Dentro c'è un floppy disk per computer");
+  g.say(g.tr("Dentro c'è un floppy disk per computer"));
   disk = g.state.room;
 }
 
 // Routine 32.
 void look_at_disk(Game& g) {
-  g.say("Non c'è etichetta. E' un normale floppy disk.");
+  g.say(g.tr("Non c'è etichetta. E' un normale floppy disk."));
 }
 
 // Routine 28: the game on the disk eats twenty minutes, and the first time it
 // wins the student, who copies it, signs and goes.
 void use_disk(Game& g) {
-  g.say("Sul dischetto c'è un'avventura ambientata in un castello stregato, di tale G.B.");
-  g.say("Ti metti a giocare; ti diverti molto, ma perdi un sacco di tempo.");
+  g.say(
+      g.tr("Sul dischetto c'è un'avventura ambientata in un castello stregato, di tale G.B.\n"
+           "Ti metti a giocare; ti diverti molto, ma perdi un sacco di tempo."));
   for (int i = 0; i < 4; ++i) spend_time(g);
   if (g.location(kOutOfTownStudent) == kNotInPlay) return;
-  g.say("Il fuorisede guarda interessato.");
+  g.say(g.tr("Il fuorisede guarda interessato."));
   spend_time(g);
-  g.say("Ti chiede se può copiarlo; poi firma la petizione e se ne va salutandoti.");
+  g.say(g.tr("Ti chiede se può copiarlo; poi firma la petizione e se ne va salutandoti."));
   g.location(kOutOfTownStudent) = kNotInPlay;
   add_bounded(g.state.signatures, 1);
 }
 
 // Routine 30: the petition does not reach him.
 void student_ignores_petition(Game& g) {
-  g.say("Il fuorisede, ipnotizzato dallo schermo, pesta sulla tastiera come un ossesso.");
-  g.say("Non c'è verso di attirare la sua attenzione.");
+  g.say(
+      g.tr("Il fuorisede, ipnotizzato dallo schermo, pesta sulla tastiera come un ossesso.\n"
+           "Non c'è verso di attirare la sua attenzione."));
 }
 
 // Routine 62: the screen shows what the student is doing, or what he left on it.
 void look_at_computer(Game& g) {
   if (g.location(kOutOfTownStudent) == kNotInPlay) {
-    g.say("Lo schermo è pieno di scritte che descrivono le sale di un castello.");
+    g.say(g.tr("Lo schermo è pieno di scritte che descrivono le sale di un castello."));
   } else {
-    g.say("Lo schermo è pieno di numeri e grafici.");
+    g.say(g.tr("Lo schermo è pieno di numeri e grafici."));
   }
 }
 
 // Routine 88.
 void switch_off_computer(Game& g) {
-  g.say("L'interruttore è bloccato!");
+  g.say(g.tr("L'interruttore è bloccato!"));
 }
 
 // Routine 89.
 void start_computer(Game& g) {
-  g.say("E' già acceso.");
+  g.say(g.tr("E' già acceso."));
 }
 
 // Routine 103: a drawn game of noughts and crosses, one board per screen.
@@ -80,7 +82,7 @@ void noughts_and_crosses(Game& g) {
     g.pause(2);
   }
   g.empty_line();
-  g.say("Sei gentile, a darmi il permesso di giocare: mi diverto così tanto!");
+  g.say(g.tr("Sei gentile, a darmi il permesso di giocare: mi diverto così tanto!"));
   g.empty_line();
 }
 

@@ -15,14 +15,14 @@ constexpr int kBlaCount = 200;
 
 // Routine 9.
 void caress_girl(Game& g) {
-  g.say("Ehi, ehi, ehi...");
+  g.say(g.tr("Ehi, ehi, ehi..."));
 }
 
 // Routine 10: the kiss on the hill. The player wakes up in a classroom, some
 // time later, with her name on the petition, her note in his pocket and his
 // identity card left behind on the hill.
 void kiss_girl(Game& g) {
-  g.say("E' meraviglioso...");
+  g.say(g.tr("E' meraviglioso..."));
   g.state.room = kClassroom;
   spend_time(g);
   spend_time(g);
@@ -30,163 +30,175 @@ void kiss_girl(Game& g) {
   g.pause(5);
   g.press_space();
   add_bounded(g.state.signatures, 1);
-  g.say("Riprendi i sensi dopo qualche tempo. Non capisci bene dove sei.");
+  g.say(g.tr("Riprendi i sensi dopo qualche tempo. Non capisci bene dove sei."));
   g.location(kGirl) = kNotInPlay;
   g.location(kPerfumedNote) = kCarried;
   if (g.location(kIdentityCard) == kCarried) g.location(kIdentityCard) = kHill;
-  g.say("Non ricordi nulla. Hai i capelli scompigliati. Sei solo.");
+  g.say(g.tr("Non ricordi nulla. Hai i capelli scompigliati. Sei solo."));
 }
 
 // Routine 13: the police officer at the gate.
 void talk_to_officer(Game& g) {
-  g.say("Il poliziotto non ti degna di una risposta: si limita a fissarti,");
-  g.say("impassibile, da dietro i suoi occhiali da sole a specchio.");
+  g.say(
+      g.tr("Il poliziotto non ti degna di una risposta: si limita a fissarti,\n"
+           "impassibile, da dietro i suoi occhiali da sole a specchio."));
 }
 
 // Routine 15: hands off the bar staff. The barman throws the punch whichever of
 // the two was touched, and the game is over.
 void touch_bar_staff(Game& g) {
-  g.say("Il simpatico barista ti atterra con un pugno sul naso.");
-  g.say("Ti portano via con un'ambulanza.");
+  g.say(
+      g.tr("Il simpatico barista ti atterra con un pugno sul naso.\n"
+           "Ti portano via con un'ambulanza."));
   failure_ending(g);
 }
 
 // Routine 17: kissed in front of the registry, the child runs to room 37.
 void kiss_child_at_registry(Game& g) {
-  g.say("La bimba fugge a gambe levate.");
+  g.say(g.tr("La bimba fugge a gambe levate."));
   g.location(kChild) = -kChildClassroom;
 }
 
 // Routine 18: kissed in room 37, she runs back to the registry.
 void kiss_child_in_classroom(Game& g) {
-  g.say("La bambina scappa precipitosamente.");
+  g.say(g.tr("La bambina scappa precipitosamente."));
   g.location(kChild) = -kRegistry;
 }
 
 // Routine 19.
 void caress_cat(Game& g) {
-  g.say("Il micio si mette a fare le fusa e ti si struscia contro la gamba.");
+  g.say(g.tr("Il micio si mette a fare le fusa e ti si struscia contro la gamba."));
 }
 
 // Routine 20: the cat will not be taken; from the car park it runs to the gateway.
 void take_cat_in_car_park(Game& g) {
-  g.say("Il gatto fugge a lunghi balzi.");
+  g.say(g.tr("Il gatto fugge a lunghi balzi."));
   g.location(kCat) = kEntrance;
 }
 
 // Routine 21: and from the gateway back to the car park.
 void take_cat_at_gateway(Game& g) {
-  g.say("Il micio scappa velocissimo.");
+  g.say(g.tr("Il micio scappa velocissimo."));
   g.location(kCat) = kCarPark;
 }
 
 // Routine 24: the distinguished gentleman in the small room.
 void talk_to_gentleman(Game& g) {
-  g.say("<In che cosa potrei mai esserLe della benché minima utilità?>,");
-  g.say("ti chiede il signore distinto con tono cortese.");
+  g.say(
+      g.tr("<In che cosa potrei mai esserLe della benché minima utilità?>,\n"
+           "ti chiede il signore distinto con tono cortese."));
 }
 
 // Routine 36: the professor or his assistant.
 void talk_to_professor(Game& g) {
-  g.say("Finge di non sentirti.");
+  g.say(g.tr("Finge di non sentirti."));
 }
 
 // Routine 44.
 void kiss_nina(Game& g) {
-  g.say("Nina sorride del tuo goffo tentativo e ti stampa un ceffone da manuale.");
-  g.say("Vedi, in pieno giorno, tutte le stelle dell'Orsa Maggiore.");
+  g.say(
+      g.tr("Nina sorride del tuo goffo tentativo e ti stampa un ceffone da manuale.\n"
+           "Vedi, in pieno giorno, tutte le stelle dell'Orsa Maggiore."));
 }
 
 // Routine 58: the card players, beyond conversation.
 void talk_to_card_players(Game& g) {
-  g.say("I quattro non sono in grado di risponderti: il gioco d'azzardo, il fumo");
-  g.say("e mille altri vizi li hanno ridotti a non saper più mettere insieme un discorso");
-  g.say("di senso compiuto. Biascicano frasi smozzicate, borbottano, gorgogliano.");
-  g.say("A un tratto uno di loro, tra una mano e l'altra, attacca una canzonaccia");
-  g.say("da osteria, e gli altri gli vanno dietro stonando a squarciagola.");
+  g.say(
+      g.tr("I quattro non sono in grado di risponderti: il gioco d'azzardo, il fumo\n"
+           "e mille altri vizi li hanno ridotti a non saper più mettere insieme un discorso\n"
+           "di senso compiuto. Biascicano frasi smozzicate, borbottano, gorgogliano.\n"
+           "A un tratto uno di loro, tra una mano e l'altra, attacca una canzonaccia\n"
+           "da osteria, e gli altri gli vanno dietro stonando a squarciagola."));
   g.empty_line();
-  g.say("E' uno spettacolo pietoso.");
+  g.say(g.tr("E' uno spettacolo pietoso."));
 }
 
 // Routine 63.
 void talk_to_nina(Game& g) {
-  g.say("Nina ti risponde a monosillabi, senza alzare gli occhi dal libro:");
-  g.say("sta ripassando i verbi irregolari tedeschi. Gehen, ging, gegangen...");
+  g.say(
+      g.tr("Nina ti risponde a monosillabi, senza alzare gli occhi dal libro:\n"
+           "sta ripassando i verbi irregolari tedeschi. Gehen, ging, gegangen..."));
 }
 
 // Routine 64: the switchboard operator, who remembers better days.
 void talk_to_operator(Game& g) {
-  g.say("Il centralinista attacca un'accorata apologia dei bei tempi andati, quando");
-  g.say("si studiava sul serio, e tu resti intrappolato a chiacchierare per un bel po'.");
+  g.say(
+      g.tr("Il centralinista attacca un'accorata apologia dei bei tempi andati, quando\n"
+           "si studiava sul serio, e tu resti intrappolato a chiacchierare per un bel po'."));
   spend_time(g);
 }
 
 // Routine 65.
 void talk_to_child(Game& g) {
-  g.say("La bimba continua a piangere disperatamente.");
+  g.say(g.tr("La bimba continua a piangere disperatamente."));
 }
 
 // Routine 69: anyone or anything without a conversation of its own.
 void talk_to_wall(Game& g) {
-  g.say("E' proprio come parlare al muro... Non ti presta la minima attenzione.");
+  g.say(g.tr("E' proprio come parlare al muro... Non ti presta la minima attenzione."));
 }
 
 // Routine 71: anyone or anything else, kissed.
 void kiss_anything(Game& g) {
-  g.say("Faccio finta di non capire.");
+  g.say(g.tr("Faccio finta di non capire."));
 }
 
 // Routine 72: PARLA BIDELLO before the member of staff.
 void talk_to_janitor(Game& g) {
-  g.say("<Bidello a chi? Io non sono un bidello>, s'inalbera il cortese signore.");
-  g.say("<Sono un membro del personale non docente, se permette!>.");
+  g.say(
+      g.tr("<Bidello a chi? Io non sono un bidello>, s'inalbera il cortese signore.\n"
+           "<Sono un membro del personale non docente, se permette!>."));
 }
 
 // Routine 79: PARLA on its own.
 void talk_to_oneself(Game& g) {
-  g.say("Fare il rappresentante degli studenti è un mestiere che logora i nervi,");
-  g.say("d'accordo, ma cerca di non parlare da solo: la gente ti guarda, e finisci");
-  g.say("per fare la figura del fesso.");
+  g.say(
+      g.tr("Fare il rappresentante degli studenti è un mestiere che logora i nervi,\n"
+           "d'accordo, ma cerca di non parlare da solo: la gente ti guarda, e finisci\n"
+           "per fare la figura del fesso."));
 }
 
 // Routine 80: the cashier's answer, one logical line that the screen wraps.
 void talk_to_cashier(Game& g) {
-  g.screen.print("<Bla ");
-  for (int i = 0; i < kBlaCount; ++i) g.screen.print("bla ");
-  g.screen.print("bla.>, ti risponde.");
+  g.screen.print(g.tr("<Bla "));
+  const std::string_view bla = g.tr("bla ");
+  for (int i = 0; i < kBlaCount; ++i) g.screen.print(bla);
+  g.screen.print(g.tr("bla.>, ti risponde."));
   g.screen.end_line();
 }
 
 // Routine 81: the barman has read a best-seller.
 void talk_to_barman(Game& g) {
-  g.say("Il barista si lancia in un'appassionata disquisizione su un romanzo di");
-  g.say("gran successo, sui Templari e su un complotto universale. Quando arriva");
-  g.say("alle confraternite segrete, ti arrendi e smetti di stargli dietro.");
+  g.say(
+      g.tr("Il barista si lancia in un'appassionata disquisizione su un romanzo di\n"
+           "gran successo, sui Templari e su un complotto universale. Quando arriva\n"
+           "alle confraternite segrete, ti arrendi e smetti di stargli dietro."));
 }
 
 // Routine 83: the cat, a perfect gentleman.
 void talk_to_cat(Game& g) {
-  g.say("Il gatto ti squadra, si liscia i baffi e ti risponde con squisita cortesia:");
-  g.say("<Mi perdoni, ma, come lei ben sa, io non parlo. Una conversazione con me");
-  g.say("la annoierebbe oltre ogni misura, e non vorrei mai farle perdere del");
-  g.say("tempo prezioso>.");
+  g.say(
+      g.tr("Il gatto ti squadra, si liscia i baffi e ti risponde con squisita cortesia:\n"
+           "<Mi perdoni, ma, come lei ben sa, io non parlo. Una conversazione con me\n"
+           "la annoierebbe oltre ogni misura, e non vorrei mai farle perdere del\n"
+           "tempo prezioso>."));
 }
 
 // Routine 93: MOSTRA DENARO.
 void offer_money(Game& g) {
-  g.say("Chi stai cercando di corrompere?");
+  g.say(g.tr("Chi stai cercando di corrompere?"));
 }
 
 // Routine 97: an insult, and the game starts over.
 [[noreturn]] void insult(Game& g) {
-  g.say("Ora ti faccio vedere io...");
+  g.say(g.tr("Ora ti faccio vedere io..."));
   g.pause(4);
   g.restart_program();
 }
 
 // Routine 102: sitting down.
 void sit_down(Game& g) {
-  g.say("Fatto.");
+  g.say(g.tr("Fatto."));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 [[noreturn]] void goodbye(Game& g) {
   g.empty_line();
   g.empty_line();
-  g.say("Ciao!");
+  g.say(g.tr("Ciao!"));
   g.empty_line();
   g.stop_program();
 }
@@ -20,7 +20,7 @@ namespace {
 // Routine 108: quitting, after asking.
 void quit(Game& g) {
   g.empty_line();
-  if (!g.ask_yes_no("Vuoi smettere di giocare")) return;
+  if (!g.ask_yes_no(g.tr("Vuoi smettere di giocare"))) return;
   score_report(g);
   goodbye(g);
 }
@@ -43,52 +43,55 @@ void score_report(Game& g) {
   s.score = static_cast<int>(std::clamp<long long>(score, -kLargestSavedValue, kLargestSavedValue));
 
   g.empty_line();
-  g.screen.print("Il tuo punteggio è");
-  if (s.score < 0) g.screen.print(" ");
-  g.screen.print_number(static_cast<long>(s.score));
-  g.empty_line();
+  // A negative score stands one blank further from the words.
+  g.say_filled(g.tr("Il tuo punteggio è%s%s"),
+               {s.score < 0 ? " " : "", Screen::number_text(static_cast<long>(s.score))});
 
   if (s.score < 350) {
-    g.say("Un disastro.");
+    g.say(g.tr("Un disastro."));
   } else if (s.score < 410) {
-    g.say("Un mezzo disastro.");
+    g.say(g.tr("Un mezzo disastro."));
   } else if (s.score < 550) {
-    g.say("Non hai combinato molto.");
+    g.say(g.tr("Non hai combinato molto."));
   } else if (s.score < 660) {
-    g.say("Quasi accettabile...");
-    g.say("Quasi.");
+    g.say(
+        g.tr("Quasi accettabile...\n"
+             "Quasi."));
   } else if (s.score < 900) {
-    g.say("Buonino...");
+    g.say(g.tr("Buonino..."));
   } else if (s.score < 1100) {
-    g.say("Buono.");
+    g.say(g.tr("Buono."));
   } else {
-    g.say("Ce l'avevi quasi fatta...");
+    g.say(g.tr("Ce l'avevi quasi fatta..."));
   }
 }
 
 void play_again_question(Game& g) {
   g.empty_line();
   g.empty_line();
-  if (g.ask_yes_no("Vuoi giocare ancora")) g.restart_program();
+  tell_of_taking_back_the_ending(g);
+  if (g.ask_yes_no(g.tr("Vuoi giocare ancora"))) g.restart_program();
   goodbye(g);
 }
 
 void victory_ending(Game& g) {
   g.ending_begins(Game::Ending::victory);
-  g.say("Il preside strabuzza gli occhi.");
-  g.say("<Ce l'hai fatta! Ci sai proprio fare: gli studenti avranno il loro appello>.");
-  g.say("Poi guarda pensoso, dalla grande finestra, i tetti della città.");
+  g.say(
+      g.tr("Il preside strabuzza gli occhi.\n"
+           "<Ce l'hai fatta! Ci sai proprio fare: gli studenti avranno il loro appello>.\n"
+           "Poi guarda pensoso, dalla grande finestra, i tetti della città."));
   g.empty_line();
-  g.say("Saluti deferente e scendi giù nel piazzale.");
+  g.say(g.tr("Saluti deferente e scendi giù nel piazzale."));
   g.press_space();
-  g.say("La notizia del successo fa il giro dell'ateneo in un baleno, e diventi il");
-  g.say("beniamino dei tuoi compagni. Un'assemblea generale degli studenti ti elegge");
-  g.say("Rappresentante a vita, e il Rettore in persona, con una solenne cerimonia");
-  g.say("nella cappella dell'università, ti nomina Paladino degli Studenti.");
+  g.say(
+      g.tr("La notizia del successo fa il giro dell'ateneo in un baleno, e diventi il\n"
+           "beniamino dei tuoi compagni. Un'assemblea generale degli studenti ti elegge\n"
+           "Rappresentante a vita, e il Rettore in persona, con una solenne cerimonia\n"
+           "nella cappella dell'università, ti nomina Paladino degli Studenti."));
   g.empty_line();
-  g.say("Complimenti: qui finisce gloriosamente la tua avventura.");
+  g.say(g.tr("Complimenti: qui finisce gloriosamente la tua avventura."));
   g.empty_line();
-  g.say("Ciao.");
+  g.say(g.tr("Ciao."));
   g.stop_program();
 }
 

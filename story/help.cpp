@@ -11,38 +11,41 @@ namespace {
 
 void command_summary(Game& g) {
   g.empty_line();
-  g.say("N - Nord");
-  g.say("S - Sud");
-  g.say("E - Est");
-  g.say("O - Ovest");
-  g.say("A - Alto");
-  g.say("B - Basso");
+  g.say(
+      g.tr("N - Nord\n"
+           "S - Sud\n"
+           "E - Est\n"
+           "O - Ovest\n"
+           "A - Alto\n"
+           "B - Basso"));
   if (g.state.directions_only == 1) {
     g.state.directions_only = 0;
     g.empty_line();
     return;
   }
-  g.say("? - Inventario");
+  g.say(g.tr("? - Inventario"));
   g.empty_line();
-  g.say("SALVA     Registra la situazione attuale del gioco");
-  g.say("RIPRENDI  Ricomincia il gioco dall'ultima situazione registrata");
-  g.say("BASTA     Esce dall'avventura");
+  g.say(
+      g.tr("SALVA     Registra la situazione attuale del gioco\n"
+           "RIPRENDI  Ricomincia il gioco dall'ultima situazione registrata\n"
+           "BASTA     Esce dall'avventura"));
   g.empty_line();
-  g.say("Z         Emergenza! Per riprendere il gioco premere <spazio>");
+  g.say(g.tr("Z         Emergenza! Per riprendere il gioco premere <spazio>"));
   g.empty_line();
   g.empty_line();
-  g.say("Dammi sempre del tu (es. APRI LA PORTA).");
+  g.say(g.tr("Dammi sempre del tu (es. APRI LA PORTA)."));
   g.empty_line();
-  g.say("Se vuoi un consiglio, non giocare a pallone in cortile.");
+  g.say(g.tr("Se vuoi un consiglio, non giocare a pallone in cortile."));
   g.empty_line();
 }
 
-// Routine 55.
+// Routine 55. After the summary, a line of the edition's own: its words.
 void help(Game& g) {
   g.screen.clear();
   g.empty_line();
-  g.say("- Comandi principali:");
+  g.say(g.tr("- Comandi principali:"));
   command_summary(g);
+  g.say(g.tr("ANNULLA ritira una mossa, MAPPA mostra dove sei stato, SUGGERIMENTO ti aiuta."));
   g.press_space();
   g.screen.clear();
 }
@@ -50,7 +53,7 @@ void help(Game& g) {
 // Routine 95: help in room 7, where the girl on the bench expects better.
 void help_in_room_7(Game& g) {
   if (g.location(kGirl) == -kHill) {
-    g.say("Ci sono occasioni in cui un uomo deve sapersela cavare da solo.");
+    g.say(g.tr("Ci sono occasioni in cui un uomo deve sapersela cavare da solo."));
   } else {
     help(g);
   }
@@ -58,7 +61,7 @@ void help_in_room_7(Game& g) {
 
 // Routine 105: VAI without a direction.
 void go_where(Game& g) {
-  g.say("Dimmi solo in che direzione. Basta l'iniziale.");
+  g.say(g.tr("Dimmi solo in che direzione. Basta l'iniziale."));
   g.state.directions_only = 1;
   command_summary(g);
 }
@@ -77,11 +80,11 @@ void emergency_screen(Game& g) {
   Screen& screen = g.screen;
   screen.clear();
   add_bounded(g.state.timer_1, 1);  // no time passes behind the statistics
-  screen.print("Anno");
+  screen.print(g.tr("Anno"));
   screen.next_zone();
-  screen.print("Popolazione (migl.)");
+  screen.print(g.tr("Popolazione (migl.)"));
   screen.next_zone();
-  screen.print("PNL in mil. di dollari");
+  screen.print(g.tr("PNL in mil. di dollari"));
   g.empty_line();
   g.empty_line();
   for (int year = 1971; year <= 1986; ++year) {

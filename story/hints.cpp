@@ -1,16 +1,20 @@
-// SUGGERIMENTO's puzzles: for each obstacle of data/hints.txt, when it counts as
-// solved, when it is worth hinting (what the player has done, carries or stands
-// before), and the commands that solve it from where the player stands. The
-// conditions live here, keyed by the section names of the data, because they read
-// the game's state as the routines do; the texts live in the data, where a
-// reader of Italian finds them without reading code.
+// SUGGERIMENTO's obstacles: for each section of data/hints.txt, when it counts as
+// solved, what it costs in minutes of the afternoon, what it depends on, and the
+// commands that solve it from where the player stands; and the plan that orders
+// the open ones so as to reach the dean soonest. The conditions live here, keyed
+// by the section names of the data, because they read the game's state as the
+// routines do; the texts live in the data, where a reader of Italian (or a
+// translator) finds them without reading code.
 #include "story/hints.h"
 
 #include <algorithm>
-#include <any>
 #include <array>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 
+#include "console/screen.h"
 #include "console/utf8.h"
 #include "data/hint_data.h"
 #include "engine/game.h"
@@ -26,32 +30,83 @@ constexpr int kSignaturesWanted = 12;
 // After Romolo's arrival his timer restarts far above the forty minutes of the
 // call, so a count above this says that he has come.
 constexpr int kRomoloHasCome = 50;
+// Romolo reaches the gate this many minutes after the call.
+constexpr int kRomolosWalk = 40;
 constexpr int kDeansOffice = 13;
 constexpr int kNinasRoom = 14;
 constexpr int kCardPlayersRoom = 28;
 constexpr int kComputerRoom = 29;
 constexpr int kPhoneBooth = 42;
+// The minutes that an action calling spend_time once costs, its own turn included.
+constexpr int kSpentAction = 6;
+constexpr int kTheKiss = 1 + 3 * 5;         // the turn and three times spend_time
+constexpr int kPlayingTheDisk = 1 + 5 * 5;  // four times, and once more for the student
+// Less than this to spare is cutting it fine.
+constexpr int kLittleToSpare = 15;
 // The widest line of a hint, so that no terminal wraps it on its own.
 constexpr std::size_t kScreenColumns = Screen::kWidth - 1;
 
 // --- The texts -------------------------------------------------------------------
 
-// Appends the lines of `level` (0 to 3) of `section` of data/hints.txt to `lines`,
-// reading the text where it lies: it is read only when a hint is asked for.
-void add_text(std::vector<std::string>& lines, std::string_view section, int level) {
-  std::string_view data = hint_data();
+// The lines of `level` (0 to 3) of `section` of data/hints.txt, joined into one
+// paragraph; empty when there are none. Read where the text lies: only when a
+// hint is asked for.
+std::string paragraph(Language language, std::string_view section, int level) {
+  std::string_view data = hint_data(language);
+  std::string text;
   bool inside = false;
   while (!data.empty()) {
     const std::size_t end = data.find('\n');
     const std::string_view line = data.substr(0, end);
     data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
     if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
-      if (inside) return;
+      if (inside) break;
       inside = line.substr(1, line.size() - 2) == section;
     } else if (inside && line.size() > 2 && line[0] == '0' + level && line[1] == ' ') {
-      lines.emplace_back(line.substr(2));
+      if (!text.empty()) text += ' ';
+      text += line.substr(2);
     }
   }
+  return text;
+}
+
+// `text` with each {name} replaced by its value.
+struct Value {
+  std::string_view name;
+  std::string value;
+};
+std::string filled(std::string text, std::initializer_list<Value> values) {
+  for (const Value& v : values) {
+    const std::string mark = "{" + std::string(v.name) + "}";
+    for (std::size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + v.value.size())) {
+      text.replace(at, mark.size(), v.value);
+    }
+  }
+  return text;
+}
+
+std::string phrase(Language language, std::string_view section,
+                   std::initializer_list<Value> values = {}) {
+  return filled(paragraph(language, section, 0), values);
+}
+
+void add_broken(std::vector<std::string>& lines, const std::string& text) {
+  if (text.empty()) return;
+  for (std::string& line : utf8::wrapped(text, kScreenColumns)) lines.push_back(std::move(line));
+}
+
+// A length of time as the hints say it: "un'ora e 5 minuti".
+std::string duration(Language language, long minutes) {
+  const long hours = minutes / 60;
+  const long rest = minutes % 60;
+  const std::string h = hours == 1 ? phrase(language, "=un_ora")
+                                   : phrase(language, "=ore", {{"n", std::to_string(hours)}});
+  const std::string m = rest == 1 ? phrase(language, "=un_minuto")
+                                  : phrase(language, "=minuti", {{"n", std::to_string(rest)}});
+  if (hours == 0) return m;
+  if (rest == 0) return h;
+  return phrase(language, "=ore_e_minuti", {{"ore", h}, {"minuti", m}});
 }
 
 // --- Reading the state -----------------------------------------------------------
@@ -66,324 +121,48 @@ bool gone(const Game& g, int object) {
 bool carried(const Game& g, int object) {
   return at(g, object) == kCarried;
 }
+bool romolo_at_gate(const Game& g) {
+  return at(g, kRomolo) == -kStreet;
+}
 bool romolo_called(const Game& g) {
-  return g.state.timer_2 != 0;
+  return g.state.timer_2 != 0 || romolo_at_gate(g);
 }
 bool romolo_signed(const Game& g) {
-  return gone(g, kRomolo) && g.state.timer_2 > kRomoloHasCome;
+  return !romolo_at_gate(g) && g.state.timer_2 > kRomoloHasCome;
+}
+// The room where something lies or stands, 0 when it is nowhere the player can go.
+int room_of(const Game& g, int object) {
+  const int where = at(g, object) < 0 ? -at(g, object) : at(g, object);
+  return where >= 1 && where <= g.tables.room_count ? where : 0;
+}
+// Lying in a room, to be picked up there: that room, else 0.
+int lying_in(const Game& g, int object) {
+  const int where = at(g, object);
+  return where >= 1 && where <= g.tables.room_count ? where : 0;
+}
+bool card_at_hand_outside(const Game& g) {
+  return carried(g, kIdentityCard) || at(g, kIdentityCard) == kStreet;
+}
+bool watch_at_gate(const Game& g) {
+  return carried(g, kWatch) || at(g, kWatch) == kStreet;
+}
+bool money_at_hand_for_ticket(const Game& g) {
+  return carried(g, kMoney) || at(g, kMoney) == kGentlemansRoom;
+}
+bool ticket_to_buy(const Game& g) {
+  return at(g, kMealTicket) == kGentlemansRoom && g.state.meal_ticket_bought() == 0;
 }
 
-// --- The way from here -----------------------------------------------------------
+// --- The obstacles ---------------------------------------------------------------
 
-// The commands of a solution, built as the player would type them, following
-// where they take him.
-class Plan {
- public:
-  explicit Plan(const Game& g) : g_(g), room_(g.state.room), card_shown_(g.state.card_shown) {}
-
-  void type(std::string_view command) {
-    if (commands_.count < commands_.items.size()) commands_.items[commands_.count++] = command;
-  }
-
-  // The moves from where the plan stands to `target`. The street is a dead end
-  // behind the officer: the card is fetched before going out, and shown before
-  // coming back in.
-  void go(int target) {
-    if (target == kStreet && room_ != kStreet && at(g_, kIdentityCard) != kStreet) {
-      fetch(kIdentityCard, "PRENDI TESSERINO");
-    }
-    std::array<int, kMaxRooms> moves{};
-    const std::size_t count = shortest_way(room_, target, moves);
-    for (std::size_t i = 0; i < count; ++i) {
-      const int direction = moves[i];
-      if (room_ == kStreet && direction == 0 && card_shown_ == 0) type("MOSTRA TESSERINO");
-      type(kDirectionWords[static_cast<std::size_t>(direction)]);
-      if (room_ == kStreet && direction == 0) card_shown_ = 0;  // the officer's gate takes it
-      room_ = exit(room_, direction);
-    }
-  }
-
-  // Picks up `object` from wherever it lies, unless the player has it already.
-  void fetch(int object, std::string_view take) {
-    const int where = at(g_, object);
-    const std::uint64_t bit = std::uint64_t{1} << object;
-    if (where == kCarried || where <= 0 || (fetched_ & bit) != 0) return;
-    fetched_ |= bit;
-    go(where);
-    type(take);
-  }
-
-  std::size_t size() const { return commands_.count; }
-  const Commands& commands() const { return commands_; }
-
- private:
-  static constexpr std::array<const char*, 6> kDirectionWords = {"N", "S", "E", "O", "A", "B"};
-
-  // The room beyond exit `direction` (0 to 5) of `room`, 0 when there is none.
-  int exit(int room, int direction) const { return exit_of(g_.tables, room, direction + 1); }
-
-  // The directions of a shortest way into `moves`, tried in the order N, S, E, O,
-  // A, B; returns how many. None when either room is not on the map (a restored
-  // game may place things oddly).
-  std::size_t shortest_way(int from, int to, std::array<int, kMaxRooms>& moves) const {
-    const int rooms_on_map = g_.tables.room_count;
-    if (from < 1 || from > rooms_on_map || to < 1 || to > rooms_on_map) return 0;
-    std::array<int, kMaxRooms + 1> came_from{};  // 0: not reached yet
-    std::array<int, kMaxRooms + 1> by{};
-    std::array<int, kMaxRooms + 1> reached{};  // in the order reached
-    std::size_t count = 0;
-    came_from[static_cast<std::size_t>(from)] = from;
-    reached[count++] = from;
-    for (std::size_t i = 0; i < count && came_from[static_cast<std::size_t>(to)] == 0; ++i) {
-      const int room = reached[i];
-      for (int direction = 0; direction < 6; ++direction) {
-        const int next = exit(room, direction);
-        if (next == 0 || came_from[static_cast<std::size_t>(next)] != 0) continue;
-        came_from[static_cast<std::size_t>(next)] = room;
-        by[static_cast<std::size_t>(next)] = direction;
-        reached[count++] = next;
-      }
-    }
-    if (came_from[static_cast<std::size_t>(to)] == 0) return 0;
-    std::size_t length = 0;
-    for (int room = to; room != from; room = came_from[static_cast<std::size_t>(room)]) {
-      moves[length++] = by[static_cast<std::size_t>(room)];
-    }
-    std::reverse(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(length));
-    return length;
-  }
-
-  const Game& g_;
-  int room_;
-  int card_shown_;
-  std::uint64_t fetched_ = 0;  // a bit for each object the plan has picked up
-  Commands commands_;
-};
-
-// How many times to wait at the gate for Romolo, after `commands` more turns.
-int waits_for_romolo(const Game& g, std::size_t commands) {
-  // Already there, or a count that says he came (a restored game may say so).
-  if (at(g, kRomolo) == -kStreet || g.state.timer_2 > kRomoloHasCome) return 0;
-  long t = g.state.timer_2 - static_cast<long>(commands);
-  int waits = 0;
-  while (t > 0) {
-    t = t - 5 <= 0 ? 1 : t - 5;  // the wait's five minutes, which never stop the count
-    --t;                         // and the turn's own
-    ++waits;
-  }
-  return waits;
-}
-
-// --- The puzzles -----------------------------------------------------------------
-
-// The gate is an obstacle only for a player standing outside it: it has no solved
-// state of its own, and counts as solved whenever it is not in the way.
-bool gate_in_the_way(const Game& g) {
-  const bool card_at_hand = carried(g, kIdentityCard) || at(g, kIdentityCard) == kStreet;
-  const bool waiting_for_romolo = romolo_called(g) && !romolo_signed(g);
-  return g.state.room == kStreet && g.state.card_shown == 0 && card_at_hand && !waiting_for_romolo;
-}
-
-Commands pass_the_gate(const Game& g) {
-  Plan plan(g);
-  plan.go(kEntrance);
-  return plan.commands();
-}
-
-Commands sign_yourself(const Game& g) {
-  Plan plan(g);
-  plan.type("FIRMA PETIZIONE");
-  return plan.commands();
-}
-
-bool token_got(const Game& g) {
-  return carried(g, kToken) || romolo_called(g);
-}
-bool token_left(const Game& g) {
-  return !gone(g, kToken);
-}
-Commands get_token(const Game& g) {
-  Plan plan(g);
-  plan.fetch(kToken, "PRENDI GETTONE");
-  return plan.commands();
-}
-
-Commands call_romolo(const Game& g) {
-  Plan plan(g);
-  plan.fetch(kToken, "PRENDI GETTONE");
-  plan.go(kPhoneBooth);
-  plan.type("TELEFONA");
-  return plan.commands();
-}
-
-bool players_signed(const Game& g) {
-  return g.state.players_signed == 1;
-}
-Commands ask_card_players(const Game& g) {
-  Plan plan(g);
-  plan.go(kCardPlayersRoom);
-  plan.type("CHIEDI FIRMA");
-  return plan.commands();
-}
-
-bool disk_found(const Game& g) {
-  return !gone(g, kDisk);
-}
-bool disk_wanted(const Game& g) {
-  return !gone(g, kOutOfTownStudent) && at(g, kPaperBag) >= 0;
-}
-Commands open_the_bag(const Game& g) {
-  Plan plan(g);
-  if (!carried(g, kPaperBag)) plan.go(at(g, kPaperBag));
-  plan.type("APRI SACCHETTO");
-  plan.type("PRENDI DISCHETTO");
-  return plan.commands();
-}
-
-bool manual_got(const Game& g) {
-  return carried(g, kManual) || gone(g, kManual);
-}
-bool osvaldo_there(const Game& g) {
-  return !gone(g, kOsvaldo);
-}
-Commands take_manual(const Game& g) {
-  Plan plan(g);
-  plan.fetch(kManual, "PRENDI LIBRO");
-  return plan.commands();
-}
-
-bool osvaldo_signed(const Game& g) {
-  return gone(g, kOsvaldo);
-}
-bool manual_carried(const Game& g) {
-  return carried(g, kManual);
-}
-Commands give_manual(const Game& g) {
-  Plan plan(g);
-  plan.fetch(kManual, "PRENDI LIBRO");
-  plan.go(kOsvaldoRoom);
-  plan.type("LASCIA LIBRO");
-  return plan.commands();
-}
-
-bool student_signed(const Game& g) {
-  return gone(g, kOutOfTownStudent);
-}
-Commands play_the_disk(const Game& g) {
-  Plan plan(g);
-  if (at(g, kDisk) != kComputerRoom) plan.fetch(kDisk, "PRENDI DISCHETTO");
-  plan.go(kComputerRoom);
-  plan.type("USA DISCHETTO");
-  return plan.commands();
-}
-
-bool meal_ticket_got(const Game& g) {
-  return carried(g, kMealTicket) || gone(g, kMealTicket);
-}
-bool meal_ticket_wanted(const Game& g) {
-  return !gone(g, kPerpetualStudent) && (!gone(g, kMoney) || g.state.meal_ticket_bought() == 1);
-}
-Commands buy_meal_ticket(const Game& g) {
-  Plan plan(g);
-  const int ticket = at(g, kMealTicket);
-  if (ticket > 0 && (g.state.meal_ticket_bought() == 1 || ticket != kGentlemansRoom)) {
-    plan.fetch(kMealTicket, "PRENDI BUONO");  // paid for already, and left somewhere
-  } else {
-    if (at(g, kMoney) != kGentlemansRoom) plan.fetch(kMoney, "PRENDI SOLDI");
-    plan.go(kGentlemansRoom);
-    plan.type("PRENDI BUONO");
-  }
-  return plan.commands();
-}
-
-bool perpetual_student_signed(const Game& g) {
-  return gone(g, kPerpetualStudent);
-}
-Commands feed_perpetual_student(const Game& g) {
-  Plan plan(g);
-  if (!gone(g, kMealTicket)) plan.fetch(kMealTicket, "PRENDI BUONO");
-  plan.go(kGardenPath);
-  if (!gone(g, kMealTicket)) plan.type("MOSTRA BUONO");
-  plan.type("CHIEDI FIRMA");
-  return plan.commands();
-}
-
-bool nina_signed(const Game& g) {
-  return g.state.nina_signed == 1;
-}
-Commands ask_nina(const Game& g) {
-  Plan plan(g);
-  plan.go(kNinasRoom);
-  plan.type("CHIEDI FIRMA");
-  return plan.commands();
-}
-
-bool child_signed(const Game& g) {
-  return gone(g, kChild);
-}
-Commands console_child(const Game& g) {
-  Plan plan(g);
-  plan.go(-at(g, kChild));
-  plan.type("CONSOLA BAMBINA");
-  return plan.commands();
-}
-
-bool girl_signed(const Game& g) {
-  return gone(g, kGirl);
-}
-Commands kiss_girl(const Game& g) {
-  Plan plan(g);
-  plan.go(kHill);
-  plan.type("BACIA RAGAZZA");
-  return plan.commands();
-}
-
-bool card_back(const Game& g) {
-  return gone(g, kGirl) && carried(g, kIdentityCard);
-}
-bool card_left_behind(const Game& g) {
-  return gone(g, kGirl) && !carried(g, kIdentityCard);
-}
-Commands fetch_card(const Game& g) {
-  Plan plan(g);
-  plan.fetch(kIdentityCard, "PRENDI TESSERINO");
-  return plan.commands();
-}
-
-Commands meet_romolo(const Game& g) {
-  Plan plan(g);
-  plan.go(kStreet);
-  for (int n = waits_for_romolo(g, plan.size()); n > 0; --n) plan.type("ASPETTA");
-  plan.type("CHIEDI FIRMA");
-  return plan.commands();
-}
-
-bool twelve_signatures(const Game& g) {
-  return g.state.signatures == kSignaturesWanted;
-}
-Commands see_the_dean(const Game& g) {
-  Plan plan(g);
-  plan.go(kDeansOffice);
-  plan.type("MOSTRA PETIZIONE");
-  return plan.commands();
-}
-
-bool gate_passed(const Game& g) {
-  return !gate_in_the_way(g);
-}
-
-bool self_signed(const Game& g) {
-  return g.state.self_signed == 1;
-}
-
-// The obstacles in the order the hints take them: their sections in the data,
-// and the conditions and the solution of each, chosen by a switch rather than
-// through pointers, which the browser's build would have to instrument.
+// Their sections in the data, and their conditions and solutions, chosen by a
+// switch rather than through pointers, which the browser's build would have to
+// instrument. The plan orders those from `token` to `romolo`.
 namespace obstacle {
 enum : std::size_t {
-  gate,
-  card,  // a card left behind shuts the player out at his next way in: before all else
-  own_name,
+  gate,      // only for a player outside the gate
+  card,      // the card left behind, fetched before going out
+  own_name,  // anywhere, a minute
   token,
   call,
   card_players,
@@ -396,13 +175,16 @@ enum : std::size_t {
   nina,
   child,
   girl,
-  romolo,  // worth a hint once called: the count runs while the player does the rest
-  dean,    // the dean's check ends the game in victory, so it is never seen solved
+  romolo,
+  dean,  // the dean's check ends the game in victory, so it is never seen solved
   count
 };
+constexpr std::size_t kFirstTask = token;
+constexpr std::size_t kTasks = romolo - token + 1;
 }  // namespace obstacle
 
 static_assert(obstacle::count == kPuzzleCount);
+static_assert(obstacle::kTasks == 13);
 
 constexpr Puzzle kPuzzles[obstacle::count] = {
     {"cancello", obstacle::gate},     {"tesserino", obstacle::card},
@@ -416,98 +198,795 @@ constexpr Puzzle kPuzzles[obstacle::count] = {
     {"preside", obstacle::dean},
 };
 
-// An afternoon that can no longer be won, and the section that says why.
-const char* lost_afternoon(const Game& g) {
-  if (g.state.room == kStreet && !carried(g, kIdentityCard) && at(g, kIdentityCard) != kStreet) {
-    return "!senza_tesserino";
+// Whether an obstacle is still open: its signature or its part of one still to get.
+bool open(const Game& g, std::size_t o) {
+  switch (o) {
+    case obstacle::gate:
+      return g.state.room == kStreet;
+    case obstacle::card:
+      return !card_at_hand_outside(g) && !romolo_signed(g);
+    case obstacle::own_name:
+      return g.state.self_signed == 0;
+    case obstacle::token:
+      return !carried(g, kToken) && !romolo_called(g);
+    case obstacle::call:
+      return !romolo_called(g);
+    case obstacle::card_players:
+      return g.state.players_signed == 0;
+    case obstacle::bag:
+      return gone(g, kDisk) && !gone(g, kOutOfTownStudent);
+    case obstacle::manual:
+      return !carried(g, kManual) && !gone(g, kManual) && at(g, kManual) != kOsvaldoRoom &&
+             !gone(g, kOsvaldo);
+    case obstacle::osvaldo:
+      return !gone(g, kOsvaldo);
+    case obstacle::student:
+      return !gone(g, kOutOfTownStudent);
+    case obstacle::meal_ticket:
+      return !carried(g, kMealTicket) && !gone(g, kMealTicket) &&
+             at(g, kMealTicket) != kGardenPath && !gone(g, kPerpetualStudent);
+    case obstacle::perpetual:
+      return !gone(g, kPerpetualStudent);
+    case obstacle::nina:
+      return g.state.nina_signed == 0;
+    case obstacle::child:
+      return !gone(g, kChild);
+    case obstacle::girl:
+      return !gone(g, kGirl);
+    case obstacle::romolo:
+      return !romolo_signed(g);
+    default:
+      return true;
   }
-  if (!gone(g, kPerpetualStudent) && at(g, kMealTicket) == kGentlemansRoom &&
-      g.state.meal_ticket_bought() == 0 && gone(g, kMoney)) {
-    return "!senza_soldi";
+}
+
+// The signatures an obstacle adds.
+int weight(std::size_t o) {
+  switch (o) {
+    case obstacle::card_players:
+      return 4;
+    case obstacle::own_name:
+    case obstacle::osvaldo:
+    case obstacle::student:
+    case obstacle::perpetual:
+    case obstacle::nina:
+    case obstacle::child:
+    case obstacle::girl:
+    case obstacle::romolo:
+      return 1;
+    default:
+      return 0;
   }
+}
+
+// The obstacle that must be out of the way first, or `count`.
+std::size_t depends_on(std::size_t o) {
+  switch (o) {
+    case obstacle::call:
+      return obstacle::token;
+    case obstacle::romolo:
+      return obstacle::call;
+    case obstacle::student:
+      return obstacle::bag;
+    case obstacle::osvaldo:
+      return obstacle::manual;
+    case obstacle::perpetual:
+      return obstacle::meal_ticket;
+    default:
+      return obstacle::count;
+  }
+}
+
+// Where an obstacle of the plan is solved: the room its commands start in (a
+// thing to fetch on the way first), their minutes there, and the room they end
+// in. Romolo's depend on the card and the clock, and are worked out apart.
+struct Task {
+  bool possible = false;
+  int start = 0;
+  int minutes = 0;
+  int end = 0;
+  int fetch = 0;  // a room to pick something up in on the way to `start`, or 0
+};
+
+Task task_of(const Game& g, std::size_t o) {
+  const auto here = [](int room, int minutes) { return Task{room != 0, room, minutes, room, 0}; };
+  switch (o) {
+    case obstacle::token:
+      return here(lying_in(g, kToken), 1);
+    case obstacle::call:
+      return here(kPhoneBooth, 1);
+    case obstacle::card_players:
+      return here(kCardPlayersRoom, 1);
+    case obstacle::bag:
+      // A bag in hand is opened by the computer, where the disk then lies at hand.
+      if (carried(g, kPaperBag)) return here(kComputerRoom, 1);
+      return here(lying_in(g, kPaperBag), 2);
+    case obstacle::manual:
+      return here(lying_in(g, kManual), 1);
+    case obstacle::osvaldo:
+      return here(kOsvaldoRoom, 1);
+    case obstacle::student: {
+      Task t = here(kComputerRoom, kPlayingTheDisk);
+      const int disk = lying_in(g, kDisk);
+      if (!gone(g, kDisk) && !carried(g, kDisk) && disk != kComputerRoom) {
+        t.fetch = disk;
+        t.possible = disk != 0;
+      }
+      return t;
+    }
+    case obstacle::meal_ticket: {
+      if (!ticket_to_buy(g)) return here(lying_in(g, kMealTicket), 1);
+      Task t = here(kGentlemansRoom, 1);
+      if (!money_at_hand_for_ticket(g)) {
+        t.fetch = lying_in(g, kMoney);
+        t.possible = t.fetch != 0;
+      }
+      return t;
+    }
+    case obstacle::perpetual:
+      return here(kGardenPath, gone(g, kMealTicket) ? 1 : 2);
+    case obstacle::nina:
+      return here(kNinasRoom, 1);
+    case obstacle::child: {
+      const int room = room_of(g, kChild);
+      return here(room == kRegistry || room == kChildClassroom ? room : 0, 1);
+    }
+    case obstacle::girl: {
+      Task t = here(room_of(g, kGirl), kTheKiss);
+      t.end = kClassroom;
+      return t;
+    }
+    default:
+      return {};
+  }
+}
+
+// --- The map ---------------------------------------------------------------------
+
+// The moves of a shortest way between any two rooms, along the room table's
+// exits, tried in the order N, S, E, O, A, B.
+class Ways {
+ public:
+  explicit Ways(const Game& g) : g_(g), rooms_(g.tables.room_count) {}
+
+  // The moves from `from` to `to`, or -1 when there is no way.
+  int moves(int from, int to) {
+    if (!on_map(from) || !on_map(to)) return -1;
+    const Tree& tree = tree_from(from);
+    return tree.depth[static_cast<std::size_t>(to)];
+  }
+
+  // The directions (0 to 5) of that way, in order; none when there is no way.
+  std::size_t way(int from, int to, std::array<int, kMaxRooms>& directions) {
+    if (moves(from, to) <= 0) return 0;
+    const Tree& tree = tree_from(from);
+    std::size_t length = 0;
+    for (int room = to; room != from; room = tree.came_from[static_cast<std::size_t>(room)]) {
+      directions[length++] = tree.by[static_cast<std::size_t>(room)];
+    }
+    std::reverse(directions.begin(), directions.begin() + static_cast<std::ptrdiff_t>(length));
+    return length;
+  }
+
+  int exit(int room, int direction) const { return exit_of(g_.tables, room, direction + 1); }
+
+ private:
+  struct Tree {
+    bool built = false;
+    std::array<int, kMaxRooms + 1> came_from{};
+    std::array<int, kMaxRooms + 1> by{};
+    std::array<int, kMaxRooms + 1> depth{};
+  };
+
+  bool on_map(int room) const { return room >= 1 && room <= rooms_; }
+
+  const Tree& tree_from(int from) {
+    Tree& tree = trees_[static_cast<std::size_t>(from)];
+    if (tree.built) return tree;
+    tree.built = true;
+    tree.depth.fill(-1);
+    std::array<int, kMaxRooms + 1> reached{};
+    std::size_t count = 0;
+    tree.depth[static_cast<std::size_t>(from)] = 0;
+    reached[count++] = from;
+    for (std::size_t i = 0; i < count; ++i) {
+      const int room = reached[i];
+      for (int direction = 0; direction < 6; ++direction) {
+        const int next = exit(room, direction);
+        if (!on_map(next) || tree.depth[static_cast<std::size_t>(next)] >= 0) continue;
+        tree.depth[static_cast<std::size_t>(next)] = tree.depth[static_cast<std::size_t>(room)] + 1;
+        tree.came_from[static_cast<std::size_t>(next)] = room;
+        tree.by[static_cast<std::size_t>(next)] = direction;
+        reached[count++] = next;
+      }
+    }
+    return tree;
+  }
+
+  const Game& g_;
+  int rooms_;
+  std::array<Tree, kMaxRooms + 1> trees_{};
+};
+
+// --- The plan --------------------------------------------------------------------
+
+constexpr int kNever = std::numeric_limits<int>::max() / 4;
+
+// The afternoon as the plan sees it: the open obstacles of the plan as tasks, and
+// what Romolo's walk, the card and the gate ask.
+class Planner {
+ public:
+  // `at_the_watch`: Romolo is waited for at the watch, which gives every minute
+  // back; else with ASPETTA, six minutes a time.
+  Planner(const Game& g, bool at_the_watch) : g_(g), ways_(g), at_the_watch_(at_the_watch) {
+    for (std::size_t t = 0; t < obstacle::kTasks; ++t) {
+      const std::size_t o = obstacle::kFirstTask + t;
+      if (!open(g, o)) continue;
+      Task task = task_of(g, o);
+      if (o == obstacle::romolo) task.possible = true;
+      const std::size_t before = depends_on(o);
+      if (before != obstacle::count && open(g, before)) {
+        const int slot = slot_[before - obstacle::kFirstTask];
+        if (slot < 0) task.possible = false;  // what it depends on cannot be done
+      }
+      if (!task.possible) continue;
+      slot_[t] = static_cast<int>(count_);
+      obstacle_[count_] = o;
+      task_[count_] = task;
+      ++count_;
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+      const std::size_t before = depends_on(obstacle_[i]);
+      if (before != obstacle::count && open(g, before)) {
+        needs_[i] = 1u << static_cast<unsigned>(slot_[before - obstacle::kFirstTask]);
+      }
+    }
+    if (const int s = slot_[obstacle::girl - obstacle::kFirstTask]; s >= 0) girl_bit_ = 1u << s;
+    if (const int s = slot_[obstacle::call - obstacle::kFirstTask]; s >= 0) call_slot_ = s;
+    if (g.state.timer_2 == 0 && !romolo_at_gate(g)) {
+      romolo_ready_ = -1;  // his walk starts with the call
+    } else {
+      romolo_ready_ = romolo_at_gate(g) ? 0 : std::max(g.state.timer_2, 1);
+    }
+  }
+
+  // The minutes from where the player stands to the start of `room`'s task, the
+  // gate's included: a player outside shows the card and walks in first.
+  int from_here(int room) {
+    const int here = g_.state.room;
+    if (here == kStreet && room != kStreet) {
+      const int inside = ways_.moves(kEntrance, room);
+      return inside < 0 ? kNever : gate_minutes() + inside;
+    }
+    const int moves = ways_.moves(here, room);
+    return moves < 0 ? kNever : moves;
+  }
+  int between(int from, int to) {
+    const int moves = ways_.moves(from, to);
+    return moves < 0 ? kNever : moves;
+  }
+  int gate_minutes() const { return (g_.state.card_shown != 0 ? 0 : 1) + 1; }
+
+  // Where the card lies when Romolo is met, after the tasks of `done`: carried
+  // (0), or the room it lies in; -1 when it is nowhere to be had.
+  int card_then(unsigned done) const {
+    if (carried(g_, kIdentityCard)) return (done & girl_bit_) != 0 ? kHill : kCarried;
+    const int room = lying_in(g_, kIdentityCard);
+    return room != 0 ? room : -1;
+  }
+
+  // The minutes of a task other than Romolo's started in room `from` (0: where
+  // the player stands), up to the end of its commands.
+  int minutes_of(std::size_t i, int from) {
+    const Task& t = task_[i];
+    const auto go = [&](int room) { return from == 0 ? from_here(room) : between(from, room); };
+    if (t.fetch != 0) {
+      const int to_fetch = go(t.fetch);
+      const int on = between(t.fetch, t.start);
+      if (to_fetch >= kNever || on >= kNever) return kNever;
+      return to_fetch + 1 + on + t.minutes;
+    }
+    const int moves = go(t.start);
+    return moves >= kNever ? kNever : moves + t.minutes;
+  }
+
+  // The minutes of Romolo's part up to the wait for him, from room `from` (0:
+  // where the player stands) after the tasks of `done`: to the gate, by the card
+  // when it lies inside, and the card shown. His signature and the way back in
+  // take two more.
+  int walk_to_gate(int from, unsigned done) {
+    if (from == 0 && g_.state.room == kStreet) return g_.state.card_shown != 0 ? 0 : 1;
+    const int start = from == 0 ? g_.state.room : from;
+    const int card = card_then(done);
+    if (card < 0) return kNever;
+    if (card == kCarried || card == kStreet) {
+      const int moves = between(start, kStreet);
+      return moves >= kNever ? kNever : moves + 1;
+    }
+    const int a = between(start, card);
+    const int b = between(card, kStreet);
+    return a >= kNever || b >= kNever ? kNever : a + 1 + b + 1;
+  }
+
+  // What waiting `wait` minutes of Romolo's walk costs of the afternoon: nothing
+  // at the watch, six minutes a time with ASPETTA.
+  int waiting_minutes(int wait) const {
+    if (at_the_watch_) return 0;
+    return (wait + kSpentAction - 1) / kSpentAction * kSpentAction;
+  }
+
+  int end_of(std::size_t i) const {
+    return obstacle_[i] == obstacle::romolo ? kEntrance : task_[i].end;
+  }
+
+  // The search: for every set of tasks done, ending with each one, the fewest
+  // minutes from now; then the set that brings the signatures to twelve and the
+  // dean's desk soonest. Fills `order` with the tasks in their order. Only the
+  // sets that hold whatever their tasks depend on are searched.
+  int search(int wanted, bool own_open, std::vector<std::size_t>& order) {
+    const std::size_t n = count_;
+    const std::size_t here = n;  // the start, as a last task
+    const unsigned sets = 1u << n;
+    const int romolo = slot_[obstacle::romolo - obstacle::kFirstTask];
+    // The minutes between tasks that no clock changes; Romolo's walk to the gate
+    // with and without the kiss done, and the way to the dean, from each end.
+    std::array<std::array<int, obstacle::kTasks>, obstacle::kTasks + 1> step{};
+    std::array<std::array<int, 2>, obstacle::kTasks + 1> to_gate{};
+    std::array<int, obstacle::kTasks + 1> to_dean{};
+    for (std::size_t last = 0; last <= n; ++last) {
+      const int from = last == here ? 0 : end_of(last);
+      for (std::size_t next = 0; next < n; ++next) {
+        step[last][next] = static_cast<int>(next) == romolo ? 0 : minutes_of(next, from);
+      }
+      to_gate[last] = {walk_to_gate(from, 0), walk_to_gate(from, girl_bit_)};
+      to_dean[last] = from == 0 ? from_here(kDeansOffice) : between(from, kDeansOffice);
+    }
+    // The sets searched, in increasing order, each after all of its subsets, and
+    // the signatures that each brings.
+    std::array<unsigned, obstacle::kTasks> dependent{};
+    std::array<unsigned, obstacle::kTasks> first{};
+    std::size_t dependents = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (needs_[i] == 0) continue;
+      dependent[dependents] = 1u << i;
+      first[dependents++] = needs_[i];
+    }
+    std::vector<std::int16_t> rank(sets, -1);
+    std::vector<std::int8_t> signatures(sets, 0);
+    std::vector<std::uint16_t> searched;
+    for (unsigned set = 0; set < sets; ++set) {
+      if (set != 0) {
+        signatures[set] = static_cast<std::int8_t>(
+            signatures[set & (set - 1)] +
+            weight(obstacle_[static_cast<std::size_t>(__builtin_ctz(set))]));
+      }
+      bool whole = true;
+      for (std::size_t k = 0; k < dependents && whole; ++k) {
+        whole = (set & dependent[k]) == 0 || (set & first[k]) != 0;
+      }
+      if (!whole) continue;
+      rank[set] = static_cast<std::int16_t>(searched.size());
+      searched.push_back(static_cast<std::uint16_t>(set));
+    }
+    constexpr std::int16_t kUnreached = std::numeric_limits<std::int16_t>::max();
+    const std::size_t states = searched.size() * n;
+    std::vector<std::int16_t> best(states, kUnreached);
+    std::vector<std::int16_t> called(states, 0);
+    std::vector<std::int8_t> came(states, -1);
+    const unsigned all = sets - 1;
+    int total = kNever;
+    unsigned best_set = 0;
+    std::size_t best_last = here;
+    int own_of_best = 0;
+    for (const unsigned set : searched) {
+      const int own = signatures[set] == wanted                   ? 0
+                      : own_open && signatures[set] == wanted - 1 ? 1
+                                                                  : -1;
+      // The tasks that may come next, and where each leads.
+      std::array<std::size_t, obstacle::kTasks> to{};
+      unsigned open_next = 0;
+      for (unsigned rest = all & ~set; rest != 0; rest &= rest - 1) {
+        const int next = __builtin_ctz(rest);
+        if ((needs_[static_cast<std::size_t>(next)] & ~set) != 0) continue;
+        open_next |= 1u << next;
+        to[static_cast<std::size_t>(next)] =
+            static_cast<std::size_t>(rank[set | 1u << next]) * n + static_cast<std::size_t>(next);
+      }
+      const bool kissed = (set & girl_bit_) != 0;
+      const auto relax = [&](std::size_t last, int elapsed, int call) {
+        if (own >= 0 && to_dean[last] < kNever) {
+          const int minutes = elapsed + to_dean[last] + 1 + own;
+          if (minutes < total) {
+            total = minutes;
+            best_set = set;
+            best_last = last;
+            own_of_best = own;
+          }
+        }
+        for (unsigned rest = open_next; rest != 0; rest &= rest - 1) {
+          const int next = __builtin_ctz(rest);
+          int minutes = step[last][static_cast<std::size_t>(next)];
+          if (next == romolo) {
+            const int walk = to_gate[last][kissed ? 1 : 0];
+            if (walk >= kNever) continue;
+            const int ready = romolo_ready_ >= 0 ? romolo_ready_ : call + kRomolosWalk;
+            minutes = walk + waiting_minutes(std::max(0, ready - (elapsed + walk))) + 2;
+          }
+          const int then = elapsed + minutes;
+          const std::size_t at = to[static_cast<std::size_t>(next)];
+          if (minutes >= kNever || then >= best[at]) continue;
+          best[at] = static_cast<std::int16_t>(then);
+          called[at] = static_cast<std::int16_t>(next == call_slot_ ? then - 1 : call);
+          came[at] = static_cast<std::int8_t>(last);
+        }
+      };
+      if (set == 0) {
+        relax(here, 0, 0);
+        continue;
+      }
+      const std::size_t base = static_cast<std::size_t>(rank[set]) * n;
+      for (unsigned rest = set; rest != 0; rest &= rest - 1) {
+        const auto last = static_cast<std::size_t>(__builtin_ctz(rest));
+        const int elapsed = best[base + last];
+        if (elapsed < kUnreached) relax(last, elapsed, called[base + last]);
+      }
+    }
+    if (total >= kNever) return 0;
+    std::vector<std::size_t> reversed;
+    for (unsigned set = best_set; best_last != here;) {
+      reversed.push_back(obstacle_[best_last]);
+      const int before = came[static_cast<std::size_t>(rank[set]) * n + best_last];
+      set &= ~(1u << best_last);
+      best_last = before < 0 ? here : static_cast<std::size_t>(before);
+    }
+    order.assign(reversed.rbegin(), reversed.rend());
+    if (own_of_best == 1) order.insert(order.begin(), obstacle::own_name);
+    return total;
+  }
+
+ private:
+  const Game& g_;
+  Ways ways_;
+  bool at_the_watch_;
+  std::size_t count_ = 0;
+  std::array<std::size_t, obstacle::kTasks> obstacle_{};
+  std::array<Task, obstacle::kTasks> task_{};
+  std::array<unsigned, obstacle::kTasks> needs_{};
+  std::array<int, obstacle::kTasks> slot_ = [] {
+    std::array<int, obstacle::kTasks> none{};
+    none.fill(-1);
+    return none;
+  }();
+  unsigned girl_bit_ = 0;
+  int call_slot_ = -1;
+  int romolo_ready_ = -1;  // minutes from now when he is at the gate; -1 before the call
+};
+
+// --- The way from here -----------------------------------------------------------
+
+// The commands of a solution, built as the player would type them, following
+// where they take him.
+class Route {
+ public:
+  explicit Route(const Game& g)
+      : g_(g), ways_(g), room_(g.state.room), card_shown_(g.state.card_shown) {}
+
+  void type(std::string_view command) {
+    if (commands_.count < commands_.items.size()) commands_.items[commands_.count++] = command;
+  }
+
+  // The moves from where the route stands to `target`; the officer sees the card
+  // before the way north out of the street.
+  void go(int target) {
+    std::array<int, kMaxRooms> moves{};
+    const std::size_t count = ways_.way(room_, target, moves);
+    for (std::size_t i = 0; i < count; ++i) {
+      const int direction = moves[i];
+      if (room_ == kStreet && direction == 0) {
+        if (card_shown_ == 0) type(N_("MOSTRA TESSERINO"));
+        card_shown_ = 0;  // the officer's gate takes it
+      }
+      type(kDirectionWords[static_cast<std::size_t>(direction)]);
+      room_ = ways_.exit(room_, direction);
+    }
+  }
+
+  // Picks up `object` from the room it lies in, unless the player has it.
+  void fetch(int object, std::string_view take) {
+    const int where = lying_in(g_, object);
+    if (where == 0) return;
+    go(where);
+    type(take);
+  }
+
+  void show_card() {
+    if (card_shown_ == 0) type(N_("MOSTRA TESSERINO"));
+    card_shown_ = 1;
+  }
+
+  int room() const { return room_; }
+  const Commands& commands() const { return commands_; }
+
+ private:
+  static constexpr std::array<const char*, 6> kDirectionWords = {N_("N"), N_("S"), N_("E"),
+                                                                 N_("O"), N_("A"), N_("B")};
+
+  const Game& g_;
+  Ways ways_;
+  int room_;
+  int card_shown_;
+  Commands commands_;
+};
+
+// The way to Romolo: the card fetched when it lies inside, the walk out to the
+// gate and the card shown to the officer, up to the wait for him.
+Route to_romolo(const Game& g) {
+  Route route(g);
+  if (!card_at_hand_outside(g)) route.fetch(kIdentityCard, N_("PRENDI TESSERINO"));
+  route.go(kStreet);
+  route.show_card();
+  return route;
+}
+
+// The minutes of Romolo's walk still to come when the player is at the gate
+// with the card shown, `minutes` from now.
+int romolo_wait(const Game& g, std::size_t minutes) {
+  if (romolo_at_gate(g) || romolo_signed(g) || g.state.timer_2 == 0) return 0;
+  return std::max(0, std::max(g.state.timer_2, 1) - static_cast<int>(minutes));
+}
+
+// The wait is spent at the watch, which gives every minute back, when the plan
+// needs it so; else with ASPETTA, six minutes a time.
+Commands meet_romolo(const Game& g, bool at_the_watch) {
+  Route route = to_romolo(g);
+  const int wait = romolo_wait(g, route.commands().count);
+  if (at_the_watch) {
+    for (int n = 0; n < wait; ++n) route.type(N_("GUARDA OROLOGIO"));
+  } else {
+    for (int n = (wait + kSpentAction - 1) / kSpentAction; n > 0; --n) route.type(N_("ASPETTA"));
+  }
+  route.type(N_("CHIEDI FIRMA"));
+  route.type(N_("N"));
+  return route.commands();
+}
+
+// The commands that solve obstacle `o` from where the player stands; Romolo is
+// waited for at the watch when `at_the_watch`.
+Commands solve(const Game& g, std::size_t o, bool at_the_watch) {
+  Route route(g);
+  switch (o) {
+    case obstacle::gate:
+      route.go(kEntrance);
+      break;
+    case obstacle::card:
+      route.fetch(kIdentityCard, N_("PRENDI TESSERINO"));
+      break;
+    case obstacle::own_name:
+      route.type(N_("FIRMA PETIZIONE"));
+      break;
+    case obstacle::token:
+      route.fetch(kToken, N_("PRENDI GETTONE"));
+      break;
+    case obstacle::call:
+      if (!carried(g, kToken)) route.fetch(kToken, N_("PRENDI GETTONE"));
+      route.go(kPhoneBooth);
+      route.type(N_("TELEFONA"));
+      break;
+    case obstacle::card_players:
+      route.go(kCardPlayersRoom);
+      route.type(N_("CHIEDI FIRMA"));
+      break;
+    case obstacle::bag:
+      if (carried(g, kPaperBag)) {
+        route.go(kComputerRoom);
+        route.type(N_("APRI SACCHETTO"));
+      } else {
+        route.go(lying_in(g, kPaperBag));
+        route.type(N_("APRI SACCHETTO"));
+        route.type(N_("PRENDI DISCHETTO"));
+      }
+      break;
+    case obstacle::manual:
+      route.fetch(kManual, N_("PRENDI LIBRO"));
+      break;
+    case obstacle::osvaldo:
+      if (!carried(g, kManual) && at(g, kManual) != kOsvaldoRoom) {
+        route.fetch(kManual, N_("PRENDI LIBRO"));
+      }
+      route.go(kOsvaldoRoom);
+      route.type(N_("LASCIA LIBRO"));
+      break;
+    case obstacle::student:
+      if (lying_in(g, kDisk) != kComputerRoom) route.fetch(kDisk, N_("PRENDI DISCHETTO"));
+      route.go(kComputerRoom);
+      route.type(N_("INFILA DISCHETTO"));
+      break;
+    case obstacle::meal_ticket:
+      if (!ticket_to_buy(g)) {
+        route.fetch(kMealTicket, N_("PRENDI BUONO"));
+      } else {
+        if (!money_at_hand_for_ticket(g)) route.fetch(kMoney, N_("PRENDI SOLDI"));
+        route.go(kGentlemansRoom);
+        route.type(N_("COMPRA BUONO"));
+      }
+      break;
+    case obstacle::perpetual:
+      if (!carried(g, kMealTicket) && !gone(g, kMealTicket) && at(g, kMealTicket) != kGardenPath) {
+        route.fetch(kMealTicket, N_("PRENDI BUONO"));
+      }
+      route.go(kGardenPath);
+      if (!gone(g, kMealTicket)) route.type(N_("OFFRI BUONO"));
+      route.type(N_("CHIEDI FIRMA"));
+      break;
+    case obstacle::nina:
+      route.go(kNinasRoom);
+      route.type(N_("CHIEDI FIRMA"));
+      break;
+    case obstacle::child:
+      route.go(room_of(g, kChild));
+      route.type(N_("CONSOLA BIMBA"));
+      break;
+    case obstacle::girl:
+      route.go(room_of(g, kGirl));
+      route.type(N_("BACIA RAGAZZINA"));
+      break;
+    case obstacle::romolo:
+      return meet_romolo(g, at_the_watch);
+    default:
+      route.go(kDeansOffice);
+      route.type(N_("MOSTRA PETIZIONE"));
+      break;
+  }
+  return route.commands();
+}
+
+// An afternoon that can no longer be won whatever the time, and the section
+// that says why; empty when the signatures can still come to twelve.
+std::string_view lost_for_good(const Game& g) {
+  if (g.state.room == kStreet && !card_at_hand_outside(g)) return "!senza_tesserino";
   if (g.state.signatures > kSignaturesWanted) return "!troppe_firme";
-  return nullptr;
+  return {};
 }
 
 // --- The reply -------------------------------------------------------------------
 
-// The commands as the player reads them: one line, broken between commands.
-void add_commands(std::vector<std::string>& lines, std::span<const std::string_view> commands) {
-  std::string line(kCommandsIntro);
-  for (std::size_t i = 0; i < commands.size(); ++i) {
+// The commands as the player reads them: after their opening, one line broken
+// between commands, a run of one command said once with its count where that is
+// shorter.
+void add_commands(Language language, std::vector<std::string>& lines,
+                  std::span<const std::string_view> italian) {
+  // Planned in the Italian words of the code, typed in the player's.
+  std::vector<std::string_view> commands;
+  for (const std::string_view command : italian) commands.push_back(tr(language, command));
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < commands.size();) {
+    std::size_t run = 1;
+    while (i + run < commands.size() && commands[i + run] == commands[i]) ++run;
+    std::string said_once =
+        phrase(language, "=ripetuto",
+               {{"comando", std::string(commands[i])}, {"volte", std::to_string(run)}});
+    if (run >= 3 && utf8::length(said_once) < run * (commands[i].size() + 2)) {
+      items.push_back(std::move(said_once));
+    } else {
+      for (std::size_t k = 0; k < run; ++k) items.emplace_back(commands[i]);
+    }
+    i += run;
+  }
+  std::string line = paragraph(
+      language, items.size() == 1 && commands.size() == 1 ? "=un_comando" : "=comandi", 0);
+  for (std::size_t i = 0; i < items.size(); ++i) {
     // A command and its comma, or the full stop after the last one.
-    const std::size_t item = commands[i].size() + 1;
-    if (utf8::length(line) + 1 + item > kScreenColumns && line.back() != ' ') {
+    const std::string item = items[i] + (i + 1 < items.size() ? "," : ".");
+    if (!line.empty() && utf8::length(line) + 1 + utf8::length(item) > kScreenColumns) {
       lines.push_back(std::move(line));
       line.clear();
-    } else if (line.back() != ' ') {
-      line += ' ';
     }
-    line += commands[i];
-    line += i + 1 < commands.size() ? ',' : '.';
+    if (!line.empty()) line += ' ';
+    line += item;
   }
   lines.push_back(std::move(line));
 }
 
-std::string count_of(long n, const char* one, const char* many) {
-  return n == 1 ? std::string(one) : std::to_string(n) + ' ' + many;
-}
-
 // The signatures and the time left, as the petition and the watch tell them.
 void add_afternoon(const Game& g, std::vector<std::string>& lines) {
+  const Language language = g.language();
   const long signatures = g.state.signatures;
   if (signatures == 0) {
-    lines.emplace_back("Sulla petizione non c'è ancora nessuna firma.");
+    add_broken(lines, phrase(language, "=firme_nessuna"));
   } else if (signatures == 1) {
-    lines.emplace_back("Sulla petizione c'è una firma su dodici.");
+    add_broken(lines, phrase(language, "=firme_una"));
   } else {
-    lines.push_back("Sulla petizione ci sono " + std::to_string(signatures) + " firme su dodici.");
+    add_broken(lines, phrase(language, "=firme", {{"firme", std::to_string(signatures)}}));
   }
   const long left = g.state.timer_1;
   const long day_minutes = 12L * 60;
   const long now = (((19 * 60 + 30 - left) % day_minutes) + day_minutes) % day_minutes;
   const long hour = now / 60 == 0 ? 12 : now / 60;
   const long minute = now % 60;
-  std::string line = hour == 1 ? "È l'una" : "Sono le " + std::to_string(hour);
-  line += minute == 0 ? std::string(" in punto") : " e " + std::to_string(minute);
-  if (left <= 0) {
-    line += ": il sole è ormai tramontato.";
+  const std::string hours = std::to_string(hour);
+  const std::string minutes = std::to_string(minute);
+  std::string time;
+  if (hour == 1) {
+    time = minute == 0 ? phrase(language, "=ora_una_in_punto")
+                       : phrase(language, "=ora_una", {{"minuti", minutes}});
   } else {
-    const long hours = left / 60;
-    const long minutes = left % 60;
-    std::string span;
-    if (hours > 0) span = count_of(hours, "un'ora", "ore");
-    if (hours > 0 && minutes > 0) span += " e ";
-    if (minutes > 0) span += count_of(minutes, "un minuto", "minuti");
-    const bool one = hours == 1 || (hours == 0 && minutes == 1);
-    line += std::string(": al tramonto ") + (one ? "manca " : "mancano ") + span + ".";
+    time = minute == 0 ? phrase(language, "=ora_in_punto", {{"ore", hours}})
+                       : phrase(language, "=ora", {{"ore", hours}, {"minuti", minutes}});
   }
-  lines.push_back(line);
+  if (left <= 0) {
+    add_broken(lines, phrase(language, "=tramontato", {{"ora", time}}));
+    return;
+  }
+  const bool one = left / 60 == 1 || left == 1;
+  add_broken(lines, phrase(language, one ? "=manca" : "=mancano",
+                           {{"ora", time}, {"durata", duration(language, left)}}));
 }
 
-std::string level_heading(int level) {
-  std::string heading = "Suggerimento " + std::to_string(level) + " di 3";
-  return heading + (level == kHintLevels ? ", la soluzione:" : ":");
-}
-
-bool open_puzzle(const Game& g, const Puzzle& p) {
-  return !p.solved(g) && p.worth_hinting(g);
+// Whether the plan reaches the dean in time, and with how much to spare.
+void add_fit(Language language, const Forecast& f, std::vector<std::string>& lines) {
+  const int spare = f.left - f.needed;
+  const std::string needed = duration(language, f.needed);
+  if (spare == 0) {
+    add_broken(lines, phrase(language, "=ultimo_minuto", {{"durata", needed}}));
+  } else {
+    add_broken(lines, phrase(language, spare < kLittleToSpare ? "=appena_in_tempo" : "=in_tempo",
+                             {{"durata", needed}, {"margine", duration(language, spare)}}));
+  }
 }
 
 // SUGGERIMENTO, an edition word: the next hint. What has been told is the
 // edition's to hold for the rest of the afternoon, and the keeper's to keep with
 // the game in progress; the game itself is left as it was.
-void suggest(Game& g) {
-  std::any& held = g.edition.hints;
-  if (!held.has_value()) {
-    HintProgress progress;
-    progress.take_text(g.edition.keeper.kept_hints());
-    held = progress;
+std::vector<std::string> hint_reply(Game& g) {
+  Edition& edition = g.edition;
+  if (!edition.hints) {
+    edition.hints = std::make_shared<HintProgress>();
+    edition.hints->take_text(edition.keeper.kept_hints());
   }
-  HintProgress* progress = std::any_cast<HintProgress>(&held);
-  if (progress == nullptr) return;
-  for (const std::string& line : next_hint(g, *progress)) g.say(line);
-  g.edition.keeper.keep_hints(progress->text());
+  std::vector<std::string> lines = next_hint(g, *edition.hints);
+  edition.hints_told(edition.hints->text());
+  return lines;
+}
+
+void suggest(Game& g) {
+  for (const std::string& line : hint_reply(g)) g.say(line);
+}
+
+// SUGGERIMENTO as the answer to a yes/no question.
+void no_hint_at_question(Game& g) {
+  g.empty_line();
+  g.say(g.tr("I suggerimenti arrivano quando aspetto un comando: ora rispondi S o N."));
+  g.empty_line();
+}
+
+// The lines of a level, the solution's commands after level 3.
+std::vector<std::string> level_lines(const Game& game, std::size_t o, int level,
+                                     bool at_the_watch) {
+  const Language language = game.language();
+  std::vector<std::string> lines;
+  const Puzzle& p = kPuzzles[o];
+  std::string text = paragraph(language, p.id, level);
+  if (level == kHintLevels) {
+    // The level 3 that fits the case, where the data has one of its own.
+    std::string_view variant;
+    if (o == obstacle::bag && carried(game, kPaperBag)) variant = "sacchetto:in_mano";
+    if (o == obstacle::meal_ticket && !ticket_to_buy(game)) variant = "buono:pagato";
+    if (o == obstacle::perpetual && gone(game, kMealTicket)) variant = "fuoricorso:pagato";
+    if (o == obstacle::romolo && at_the_watch &&
+        romolo_wait(game, to_romolo(game).commands().count) > 0) {
+      variant = "romolo:orologio";
+    }
+    if (!variant.empty()) text = paragraph(language, variant, level);
+  }
+  if (const int room = lying_in(game, kIdentityCard); o == obstacle::card && room != 0) {
+    text = filled(text, {{"luogo", std::string(map_layout(language).name_of(room, game.tables))}});
+  }
+  add_broken(lines, text);
+  if (level == kHintLevels) {
+    const Commands commands = solve(game, o, at_the_watch);
+    if (commands.count > 0) add_commands(language, lines, commands.all());
+  }
+  return lines;
 }
 
 }  // namespace
@@ -517,171 +996,172 @@ std::span<const Puzzle> puzzles() {
 }
 
 bool Puzzle::solved(const Game& g) const {
-  switch (index) {
-    case obstacle::gate:
-      return gate_passed(g);
-    case obstacle::card:
-      return card_back(g);
-    case obstacle::own_name:
-      return self_signed(g);
-    case obstacle::token:
-      return token_got(g);
-    case obstacle::call:
-      return romolo_called(g);
-    case obstacle::card_players:
-      return players_signed(g);
-    case obstacle::bag:
-      return disk_found(g);
-    case obstacle::manual:
-      return manual_got(g);
-    case obstacle::osvaldo:
-      return osvaldo_signed(g);
-    case obstacle::student:
-      return student_signed(g);
-    case obstacle::meal_ticket:
-      return meal_ticket_got(g);
-    case obstacle::perpetual:
-      return perpetual_student_signed(g);
-    case obstacle::nina:
-      return nina_signed(g);
-    case obstacle::child:
-      return child_signed(g);
-    case obstacle::girl:
-      return girl_signed(g);
-    case obstacle::romolo:
-      return romolo_signed(g);
-    default:
-      return false;
-  }
+  return index != obstacle::dean && !open(g, index);
 }
 
 bool Puzzle::worth_hinting(const Game& g) const {
+  if (!open(g, index)) return false;
   switch (index) {
     case obstacle::gate:
-      return gate_in_the_way(g);
+      return card_at_hand_outside(g);
     case obstacle::card:
-      return card_left_behind(g);
-    case obstacle::token:
-      return token_left(g);
-    case obstacle::call:
-      return token_got(g);
-    case obstacle::bag:
-      return disk_wanted(g);
-    case obstacle::manual:
-      return osvaldo_there(g);
-    case obstacle::osvaldo:
-      return manual_carried(g);
-    case obstacle::student:
-      return disk_found(g);
-    case obstacle::meal_ticket:
-      return meal_ticket_wanted(g);
-    case obstacle::perpetual:
-      return meal_ticket_got(g);
-    case obstacle::romolo:
-      return romolo_called(g);
-    case obstacle::dean:
-      return twelve_signatures(g);
-    default:
+      return lying_in(g, kIdentityCard) != 0;
+    case obstacle::own_name:
       return true;
+    case obstacle::dean:
+      return g.state.signatures == kSignaturesWanted;
+    default:
+      break;
   }
+  const std::size_t before = depends_on(index);
+  if (before != obstacle::count && open(g, before)) return false;
+  return task_of(g, index).possible || index == obstacle::romolo;
 }
 
 Commands Puzzle::solution(const Game& g) const {
-  switch (index) {
-    case obstacle::gate:
-      return pass_the_gate(g);
-    case obstacle::card:
-      return fetch_card(g);
-    case obstacle::own_name:
-      return sign_yourself(g);
-    case obstacle::token:
-      return get_token(g);
-    case obstacle::call:
-      return call_romolo(g);
-    case obstacle::card_players:
-      return ask_card_players(g);
-    case obstacle::bag:
-      return open_the_bag(g);
-    case obstacle::manual:
-      return take_manual(g);
-    case obstacle::osvaldo:
-      return give_manual(g);
-    case obstacle::student:
-      return play_the_disk(g);
-    case obstacle::meal_ticket:
-      return buy_meal_ticket(g);
-    case obstacle::perpetual:
-      return feed_perpetual_student(g);
-    case obstacle::nina:
-      return ask_nina(g);
-    case obstacle::child:
-      return console_child(g);
-    case obstacle::girl:
-      return kiss_girl(g);
-    case obstacle::romolo:
-      return meet_romolo(g);
-    default:
-      return see_the_dean(g);
-  }
+  return solve(g, index, index == obstacle::romolo && forecast(g).at_the_watch);
 }
 
-std::vector<std::string> hint_text(std::string_view section, int level) {
+Forecast forecast(const Game& game) {
+  Forecast f;
+  f.left = game.state.timer_1;
+  f.lost = lost_for_good(game);
+  if (!f.lost.empty()) return f;
+  // Romolo is waited for with ASPETTA, unless only the watch's free minutes
+  // make the plan fit.
+  const int wanted = kSignaturesWanted - game.state.signatures;
+  const bool own_open = open(game, obstacle::own_name);
+  std::vector<std::size_t> tasks;
+  Planner planner(game, false);
+  f.needed = planner.search(wanted, own_open, tasks);
+  if ((f.needed == 0 || f.needed > f.left) && watch_at_gate(game)) {
+    Planner at_the_watch(game, true);
+    std::vector<std::size_t> watching;
+    const int needed = at_the_watch.search(wanted, own_open, watching);
+    if (needed != 0 && (f.needed == 0 || needed < f.needed)) {
+      f.needed = needed;
+      tasks = std::move(watching);
+      f.at_the_watch = true;
+    }
+  }
+  if (f.needed == 0) {
+    const bool no_money = open(game, obstacle::meal_ticket) && ticket_to_buy(game) &&
+                          !money_at_hand_for_ticket(game) && lying_in(game, kMoney) == 0;
+    f.lost = no_money ? "!senza_soldi" : "!poche_firme";
+    return f;
+  }
+  if (f.needed > f.left) f.lost = "!tardi";
+  // The hints' order: the way in for a player outside (or Romolo there, first),
+  // the player's own name, the plan's tasks with the card fetched before the
+  // walk out to Romolo, and the dean.
+  std::vector<std::size_t>& order = f.order;
+  const bool outside = game.state.room == kStreet;
+  const bool own = !tasks.empty() && tasks.front() == obstacle::own_name;
+  if (own) tasks.erase(tasks.begin());
+  if (outside && (tasks.empty() || tasks.front() != obstacle::romolo))
+    order.push_back(obstacle::gate);
+  bool kissed = false;
+  for (const std::size_t o : tasks) {
+    if (o == obstacle::girl) kissed = true;
+    const bool card_inside =
+        !card_at_hand_outside(game) || (kissed && carried(game, kIdentityCard));
+    if (o == obstacle::romolo && !outside && card_inside) order.push_back(obstacle::card);
+    order.push_back(o);
+  }
+  if (own) order.insert(order.begin() + (outside ? 1 : 0), obstacle::own_name);
+  order.push_back(obstacle::dean);
+  return f;
+}
+
+std::vector<std::string> hint_text(std::string_view section, int level, Language language) {
   std::vector<std::string> lines;
-  add_text(lines, section, level);
+  add_broken(lines, paragraph(language, section, level));
   return lines;
 }
 
 std::vector<std::string> hint_level(const Game& game, std::size_t puzzle, int level) {
-  const Puzzle& p = kPuzzles[puzzle];
-  std::vector<std::string> lines;
-  add_text(lines, p.id, level);
-  if (level == kHintLevels) {
-    const Commands commands = p.solution(game);
-    if (commands.count > 0) add_commands(lines, commands.all());
-  }
-  return lines;
+  return level_lines(game, puzzle, level, forecast(game).at_the_watch);
 }
 
 // Never inlined into SUGGERIMENTO's routine: that one prints, and the browser's
 // build instruments whatever prints for its waits; this part waits for nothing.
 [[gnu::noinline]] std::vector<std::string> next_hint(const Game& game, HintProgress& progress) {
+  const Language language = game.language();
   std::vector<std::string> lines;
-  std::optional<std::size_t> next;
-  std::optional<std::size_t> seen_in_full;
-  if (const char* lost = lost_afternoon(game)) {
-    add_text(lines, lost, 0);
+  const Forecast f = forecast(game);
+  if (f.lost == "!tardi") {
+    add_broken(lines, phrase(language, f.lost,
+                             {{"durata", duration(language, f.needed)},
+                              {"resto", duration(language, f.left)}}));
+  } else if (!f.lost.empty()) {
+    add_broken(lines, phrase(language, f.lost));
+  } else if (f.order.empty()) {
+    add_broken(lines, phrase(language, "=niente"));
   } else {
-    // Romolo waiting beside the player at the gate comes before the rest of the
-    // route: his signature is right there.
-    const std::size_t romolo = obstacle::romolo;
-    if (game.state.room == kStreet && at(game, kRomolo) == -kStreet &&
-        open_puzzle(game, kPuzzles[romolo]) && progress.shown[romolo] < kHintLevels) {
-      next = romolo;
-    }
-    for (std::size_t i = 0; i < std::size(kPuzzles) && !next; ++i) {
-      if (!open_puzzle(game, kPuzzles[i])) continue;
-      if (progress.shown[i] < kHintLevels) {
-        next = i;
-      } else if (!seen_in_full) {
-        seen_in_full = i;
-      }
-    }
-    if (next) {
-      const int level = ++progress.shown[*next];
-      lines.push_back(level_heading(level));
-      for (std::string& line : hint_level(game, *next, level)) lines.push_back(std::move(line));
-    } else if (seen_in_full) {
-      lines.emplace_back("Non ho altri suggerimenti: ti ripeto la soluzione.");
-      for (std::string& line : hint_level(game, *seen_in_full, kHintLevels)) {
+    const std::size_t next = f.order.front();
+    if (progress.shown[next] >= kHintLevels) {
+      add_broken(lines, phrase(language, "=ripeto"));
+      for (std::string& line : level_lines(game, next, kHintLevels, f.at_the_watch)) {
         lines.push_back(std::move(line));
       }
     } else {
-      lines.emplace_back("Non ho suggerimenti da darti: non vedo niente che ti resti da fare.");
+      const int level = ++progress.shown[next];
+      add_broken(lines, level == kHintLevels
+                            ? phrase(language, "=soluzione")
+                            : phrase(language, "=livello", {{"livello", std::to_string(level)}}));
+      for (std::string& line : level_lines(game, next, level, f.at_the_watch)) {
+        lines.push_back(std::move(line));
+      }
     }
   }
   lines.emplace_back();
   add_afternoon(game, lines);
+  if (f.lost.empty() && !f.order.empty()) add_fit(language, f, lines);
   return lines;
+}
+
+std::vector<std::string> commands_in(const std::vector<std::string>& lines, Language language) {
+  const std::string one = paragraph(language, "=un_comando", 0);
+  const std::string many = paragraph(language, "=comandi", 0);
+  std::string text;
+  bool inside = false;
+  for (const std::string& line : lines) {
+    if (!inside && (line.starts_with(many + ' ') || line.starts_with(one + ' '))) {
+      inside = true;
+      text = line.substr((line.starts_with(many + ' ') ? many : one).size() + 1);
+    } else if (inside) {
+      text += ' ' + line;
+    }
+    if (inside && text.ends_with('.')) break;
+  }
+  std::vector<std::string> commands;
+  if (!text.ends_with('.')) return commands;
+  text.pop_back();
+  // A repeated command: the phrase around {comando} and {volte}.
+  const std::string repeated = paragraph(language, "=ripetuto", 0);
+  const std::size_t command_at = repeated.find("{comando}");
+  const std::size_t times_at = repeated.find("{volte}");
+  const std::string between = repeated.substr(command_at + 9, times_at - command_at - 9);
+  const std::string after = repeated.substr(times_at + 7);
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(", ", start);
+    std::string item = text.substr(start, comma - start);
+    int times = 1;
+    const std::size_t mark = item.find(between);
+    if (command_at == 0 && mark != std::string::npos && item.ends_with(after)) {
+      const std::string count =
+          item.substr(mark + between.size(), item.size() - after.size() - mark - between.size());
+      if (!count.empty() &&
+          std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        times = std::stoi(count);
+        item.resize(mark);
+      }
+    }
+    for (int n = 0; n < times; ++n) commands.push_back(item);
+    if (comma == std::string::npos) break;
+    start = comma + 2;
+  }
+  return commands;
 }
 
 std::string HintProgress::text() const {
@@ -703,7 +1183,7 @@ bool HintProgress::take_text(std::string_view text) {
 void bind_hints(StoryBindings& b) {
   for (EditionWord& word : b.edition_words) {
     if (word.word == nullptr) {
-      word = {"SUGGERIMENTO", suggest};
+      word = {N_("SUGGERIMENTO"), suggest, no_hint_at_question, hint_reply};
       return;
     }
   }

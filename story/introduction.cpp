@@ -19,26 +19,24 @@ int title_column(std::size_t length) {
   return column;
 }
 
-constexpr const char* kFirstPage[] = {
-    "Sei il rappresentante degli studenti della Libera Università Internazionale",
-    "Scardavilla. E' un bel pomeriggio di settembre, l'ateneo è quasi deserto e tu",
-    "sei venuto a chiedere al preside il solito appello straordinario di novembre,",
-    "quello che salva ogni anno mezza facoltà. Sali le scale verso il suo ufficio",
-    "fischiettando, con l'aria di chi ha già la vittoria in tasca.",
-};
+constexpr const char* kFirstPage =
+    N_("Sei il rappresentante degli studenti della Libera Università Internazionale\n"
+       "Scardavilla. E' un bel pomeriggio di settembre, l'ateneo è quasi deserto e tu\n"
+       "sei venuto a chiedere al preside il solito appello straordinario di novembre,\n"
+       "quello che salva ogni anno mezza facoltà. Sali le scale verso il suo ufficio\n"
+       "fischiettando, con l'aria di chi ha già la vittoria in tasca.");
 
-constexpr const char* kSecondPage[] = {
-    "Il preside ti accoglie con molta cordialità, ma si dice desolato: non",
-    "può concedere nessun appello oltre a quelli già in calendario.",
-    "Tu insisti, in nome di tutti gli studenti, ma lui non si smuove di un",
-    "millimetro. Alla fine sospira e ti indica l'unica strada: dovrai portargli,",
-    "entro il tramonto, una petizione firmata da almeno dodici studenti.",
-    "Resti di sasso: l'università, in questi giorni, è praticamente deserta!",
-    "Il preside, premuroso, ti riaccompagna fino alle scale.",
-    "Scendi nel parchetto con le gambe di ricotta, e ormai non ti resta che",
-    "prendere un foglio di carta, scriverci sopra la petizione e partire,",
-    "cuore in gola e penna in mano, alla ricerca di dodici firme.",
-};
+constexpr const char* kSecondPage =
+    N_("Il preside ti accoglie con molta cordialità, ma si dice desolato: non\n"
+       "può concedere nessun appello oltre a quelli già in calendario.\n"
+       "Tu insisti, in nome di tutti gli studenti, ma lui non si smuove di un\n"
+       "millimetro. Alla fine sospira e ti indica l'unica strada: dovrai portargli,\n"
+       "entro il tramonto, una petizione firmata da almeno dodici studenti.\n"
+       "Resti di sasso: l'università, in questi giorni, è praticamente deserta!\n"
+       "Il preside, premuroso, ti riaccompagna fino alle scale.\n"
+       "Scendi nel parchetto con le gambe di ricotta, e ormai non ti resta che\n"
+       "prendere un foglio di carta, scriverci sopra la petizione e partire,\n"
+       "cuore in gola e penna in mano, alla ricerca di dodici firme.");
 
 void introduction(Game& g) {
   Screen& screen = g.screen;
@@ -57,9 +55,9 @@ void introduction(Game& g) {
 
   screen.clear();
   g.empty_line();
-  for (const char* line : kFirstPage) g.say(line);
+  g.say(g.tr(kFirstPage));
   g.press_space();
-  for (const char* line : kSecondPage) g.say(line);
+  g.say(g.tr(kSecondPage));
 
   g.state.timer_1 = 300;
   g.state.timer_3 = 3;

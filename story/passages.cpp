@@ -11,9 +11,10 @@ namespace {
 // The two lines shared by both views of the Liberty building; the first one
 // says where it stands.
 void building_lines(Game& g, const char* first_line) {
-  g.say(first_line);
-  g.say("Ospita gli uffici del Magnifico Rettore e quelli del preside: i due non");
-  g.say("s'incontrano mai, per fortuna, perché ai loro uffici si entra da porte diverse.");
+  g.say(g.tr(first_line));
+  g.say(
+      g.tr("Ospita gli uffici del Magnifico Rettore e quelli del preside: i due non\n"
+           "s'incontrano mai, per fortuna, perché ai loro uffici si entra da porte diverse."));
 }
 
 // Routine 12: north from the street, past the officer. A card left anywhere but
@@ -21,8 +22,9 @@ void building_lines(Game& g, const char* first_line) {
 void officers_gate(Game& g) {
   const int card = g.location(kIdentityCard);
   if (card != kCarried && card != kStreet) {
-    g.say("Il poliziotto non ti fa passare: hai perso il tesserino!");
-    g.say("Sei in trappola: non potrai entrare mai più alla Scardavilla.");
+    g.say(
+        g.tr("Il poliziotto non ti fa passare: hai perso il tesserino!\n"
+             "Sei in trappola: non potrai entrare mai più alla Scardavilla."));
     failure_ending(g);
   }
   if (g.state.card_shown == 1) {
@@ -31,7 +33,7 @@ void officers_gate(Game& g) {
     g.state.card_shown = 0;
     return;
   }
-  g.say("Il poliziotto ti ferma con un gesto solenne. Non puoi passare!");
+  g.say(g.tr("Il poliziotto ti ferma con un gesto solenne. Non puoi passare!"));
 }
 
 // Routine 14: the officer looks at the card and says nothing.
@@ -41,35 +43,38 @@ void show_card(Game& g) {
 
 // Routine 70: north of room 7, west of room 10, east of room 12.
 void rectors_offices(Game& g) {
-  g.say("Da quella parte non puoi andare: ci sono gli uffici del Magnifico Rettore.");
-  g.say("Sono tabù.");
+  g.say(
+      g.tr("Da quella parte non puoi andare: ci sono gli uffici del Magnifico Rettore.\n"
+           "Sono tabù."));
 }
 
 // Routine 74: the corridors and the atrium of the teaching building.
 void doors_and_stairs(Game& g) {
-  g.say("Vedo porte e scale dappertutto.");
+  g.say(g.tr("Vedo porte e scale dappertutto."));
 }
 
 // Routine 75: north of room 11, west of room 21.
 void works_in_progress(Game& g) {
-  g.say("Di là non puoi andare: quell'angolo del parco");
-  g.say("è eternamente bloccato da lavori in corso.");
+  g.say(
+      g.tr("Di là non puoi andare: quell'angolo del parco\n"
+           "è eternamente bloccato da lavori in corso."));
 }
 
 // Routine 91: the view from the hill.
 void view_from_hill(Game& g) {
-  building_lines(g, "A nord del giardino sorge un'elegante palazzina in stile Liberty.");
+  building_lines(g, N_("A nord del giardino sorge un'elegante palazzina in stile Liberty."));
 }
 
 // Routine 92: the view from the car park, with the tablet on the building.
 void view_from_car_park(Game& g) {
-  building_lines(g, "A ovest del parcheggio sorge un'elegante palazzina in stile Liberty.");
-  g.say("Sulla facciata spicca una grande lapide di marmo, con su inciso:");
+  building_lines(g, N_("A ovest del parcheggio sorge un'elegante palazzina in stile Liberty."));
+  g.say(g.tr("Sulla facciata spicca una grande lapide di marmo, con su inciso:"));
   g.empty_line();
-  g.say("QVI STVDENS INTRAT DOCTOR EXIBIT");
-  g.say("SI TAXAS SOLVERIT ET PRAESIDI PLACVERIT");
+  g.say(
+      g.tr("QVI STVDENS INTRAT DOCTOR EXIBIT\n"
+           "SI TAXAS SOLVERIT ET PRAESIDI PLACVERIT"));
   g.empty_line();
-  g.say("A est del parcheggio si innalza un muro altissimo, senza un solo appiglio.");
+  g.say(g.tr("A est del parcheggio si innalza un muro altissimo, senza un solo appiglio."));
 }
 
 }  // namespace

@@ -13,33 +13,34 @@ constexpr int kSignaturesWanted = 12;
 
 // Routine 8: LASCIA PETIZIONE anywhere but before the dean or Nina.
 void refuse_to_drop_petition(Game& g) {
-  g.say("Giammai! Piuttosto la morte!");
+  g.say(g.tr("Giammai! Piuttosto la morte!"));
 }
 
 // Routine 11: the red-haired girl only smiles, more and then less mischievously.
 void girl_smiles(Game& g) {
   if (g.location(kGirl) == kNotInPlay) return;
   if (g.state.smile_toggle == 1) {
-    g.say("La ragazzina si limita a sorridere maliziosamente.");
+    g.say(g.tr("La ragazzina si limita a sorridere maliziosamente."));
     g.state.smile_toggle = 0;
   } else {
-    g.say("La ragazzina si limita a sorridere.");
+    g.say(g.tr("La ragazzina si limita a sorridere."));
     g.state.smile_toggle = 1;
   }
 }
 
 // Routine 16: consoling the crying child earns her name.
 void console_child(Game& g) {
-  g.say("E' una matricola ingenua, ancora spaesata tra viali, aule e sportelli chiusi.");
-  g.say("Poverina, presto si abituerà anche lei alla dura vita della Scardavilla.");
-  g.say("La consoli come puoi; lei firma la petizione e se ne va fischiettando.");
+  g.say(
+      g.tr("E' una matricola ingenua, ancora spaesata tra viali, aule e sportelli chiusi.\n"
+           "Poverina, presto si abituerà anche lei alla dura vita della Scardavilla.\n"
+           "La consoli come puoi; lei firma la petizione e se ne va fischiettando."));
   g.location(kChild) = kNotInPlay;
   add_bounded(g.state.signatures, 1);
 }
 
 // Routine 22: the player's own name, once.
 void sign_petition(Game& g) {
-  g.say("Fatto.");
+  g.say(g.tr("Fatto."));
   if (g.state.self_signed == 1) return;
   g.state.self_signed = 1;
   add_bounded(g.state.signatures, 1);
@@ -50,21 +51,18 @@ void card_players_sign(Game& g) {
   if (g.state.players_signed == 1) return;
   g.state.players_signed = 1;
   add_bounded(g.state.signatures, 4);
-  g.say("I quattro firmano e si rimettono subito a giocare.");
+  g.say(g.tr("I quattro firmano e si rimettono subito a giocare."));
 }
 
 // Routine 34.
 void count_signatures(Game& g) {
   const int n = g.state.signatures;
   if (n == 0) {
-    g.say("Non ce n'è nessuna.");
+    g.say(g.tr("Non ce n'è nessuna."));
   } else if (n == 1) {
-    g.say("Ce n'è una soltanto.");
+    g.say(g.tr("Ce n'è una soltanto."));
   } else {
-    g.screen.print("Ce ne sono");
-    g.screen.print_number(static_cast<long>(n));
-    g.screen.print(".");
-    g.screen.end_line();
+    g.say_filled(g.tr("Ce ne sono%s."), {Screen::number_text(static_cast<long>(n))});
   }
 }
 
@@ -73,41 +71,41 @@ void count_signatures(Game& g) {
 void dean_checks_petition(Game& g) {
   const int n = g.state.signatures;
   if (n == 0 || n == 1) {
-    g.say("<Mi prendi in giro, ragazzo? Fila un po'>");
-    g.say("fa il preside.");
+    g.say(
+        g.tr("<Mi prendi in giro, ragazzo? Fila un po'>\n"
+             "fa il preside."));
   }
   if (n > 1 && n < kSignaturesWanted) {
-    g.say("<Har, har, har!>, ride il preside.");
-    g.screen.print("<Ci sono solo");
-    g.screen.print_number(static_cast<long>(n));
-    g.screen.print("firme!>");
-    g.screen.end_line();
+    g.say(g.tr("<Har, har, har!>, ride il preside."));
+    g.say_filled(g.tr("<Ci sono solo%sfirme!>"), {Screen::number_text(static_cast<long>(n))});
   }
   if (n == kSignaturesWanted) victory_ending(g);
-  g.say("Scendi le scale frastornato, esci all'aria aperta e respiri a pieni polmoni.");
+  g.say(g.tr("Scendi le scale frastornato, esci all'aria aperta e respiri a pieni polmoni."));
   g.state.room = kBenchSquare;
 }
 
 // Routine 38: at the gate only Romolo signs; the officer never does.
 void petition_at_gate(Game& g) {
   if (g.location(kRomolo) != -kStreet) {
-    g.say("Il poliziotto non vuole firmare.");
-    g.say("E comunque la sua firma non sarebbe valida.");
+    g.say(
+        g.tr("Il poliziotto non vuole firmare.\n"
+             "E comunque la sua firma non sarebbe valida."));
     return;
   }
   add_bounded(g.state.signatures, 1);
   g.location(kRomolo) = kNotInPlay;
-  g.say("Romolo firma volentieri, poi scappa di nuovo a casa a studiare.");
+  g.say(g.tr("Romolo firma volentieri, poi scappa di nuovo a casa a studiare."));
 }
 
 // Routine 45: Nina signs once, for a just cause.
 void nina_signs(Game& g) {
   if (g.state.nina_signed == 1) {
-    g.say("<Ho già firmato, scioccone>, ti dice.");
+    g.say(g.tr("<Ho già firmato, scioccone>, ti dice."));
     return;
   }
-  g.say("<Se è per una giusta causa, firmo volentieri>, dice Nina, e in fondo alla");
-  g.say("petizione scrive il suo nome con una calligrafia da prima della classe.");
+  g.say(
+      g.tr("<Se è per una giusta causa, firmo volentieri>, dice Nina, e in fondo alla\n"
+           "petizione scrive il suo nome con una calligrafia da prima della classe."));
   add_bounded(g.state.signatures, 1);
   g.state.nina_signed = 1;
 }
@@ -116,44 +114,47 @@ void nina_signs(Game& g) {
 void perpetual_student_asked(Game& g) {
   if (g.location(kPerpetualStudent) == kNotInPlay) return;
   if (g.location(kMealTicket) > kNotInPlay) {
-    g.say("<Mi dai un buono-pasto?>, chiede il fuoricorso.");
+    g.say(g.tr("<Mi dai un buono-pasto?>, chiede il fuoricorso."));
     return;
   }
-  g.say("<Finalmente un'iniziativa seria! Qua la penna, che firmo subito>, esulta.");
-  g.say("Il fuoricorso scarabocchia la firma sulla petizione e, andandosene, si volta:");
-  g.say("<Se l'appello ce lo danno davvero, mi tocca mettermi a studiare già da");
-  g.say("oggi pomeriggio>, aggiunge strizzandoti l'occhio.");
+  g.say(
+      g.tr("<Finalmente un'iniziativa seria! Qua la penna, che firmo subito>, esulta.\n"
+           "Il fuoricorso scarabocchia la firma sulla petizione e, andandosene, si volta:\n"
+           "<Se l'appello ce lo danno davvero, mi tocca mettermi a studiare già da\n"
+           "oggi pomeriggio>, aggiunge strizzandoti l'occhio."));
   add_bounded(g.state.signatures, 1);
   g.location(kPerpetualStudent) = kNotInPlay;
 }
 
 // Routine 49: the meal ticket changes hands; the name comes when asked.
 void hand_over_meal_ticket(Game& g) {
-  g.say("<Grazie mille>, fa il fuoricorso afferrando prontamente il buono.");
+  g.say(g.tr("<Grazie mille>, fa il fuoricorso afferrando prontamente il buono."));
   g.location(kMealTicket) = kNotInPlay;
 }
 
 // Routine 52: the two final-year students talk the player out of the room.
 void final_year_students(Game& g) {
-  g.say("I due attaccano una dotta dissertazione su rappresentanti e rappresentati,");
-  g.say("rappresentanza e rappresentatività, politica e partitica, preponente e agente.");
+  g.say(
+      g.tr("I due attaccano una dotta dissertazione su rappresentanti e rappresentati,\n"
+           "rappresentanza e rappresentatività, politica e partitica, preponente e agente."));
   spend_time(g);
   g.state.room = kCorridorBelow;
-  g.say("Esci dall'aula disgustato, mentre quei due continuano a parlarsi addosso.");
+  g.say(g.tr("Esci dall'aula disgustato, mentre quei due continuano a parlarsi addosso."));
 }
 
 // Routine 53: asking Osvaldo, who has no use for a November date.
 void osvaldo_asked(Game& g) {
   if (g.location(kOsvaldo) == kNotInPlay) return;
-  g.say("Osvaldo scoppia in una fragorosa risata.");
-  g.say("<Ragioneria è l'unico esame che mi manca, e lo do a febbraio!>, ti dice.");
-  g.say("In quel preciso istante capisci di odiarlo con tutto il cuore.");
+  g.say(
+      g.tr("Osvaldo scoppia in una fragorosa risata.\n"
+           "<Ragioneria è l'unico esame che mi manca, e lo do a febbraio!>, ti dice.\n"
+           "In quel preciso istante capisci di odiarlo con tutto il cuore."));
 }
 
 // Routine 54: Osvaldo takes the accounting manual and signs.
 void hand_over_manual(Game& g) {
   if (g.location(kOsvaldo) == kNotInPlay) return;
-  g.say("Osvaldo prende il libro, firma la petizione e se ne va avvilitissimo.");
+  g.say(g.tr("Osvaldo prende il libro, firma la petizione e se ne va avvilitissimo."));
   g.location(kManual) = kNotInPlay;
   g.location(kOsvaldo) = kNotInPlay;
   add_bounded(g.state.signatures, 1);
@@ -162,9 +163,9 @@ void hand_over_manual(Game& g) {
 // Routine 66: asking for a name where the child cries, or cried.
 void ask_where_child_cries(Game& g) {
   if (g.location(kChild) == -g.state.room) {
-    g.say("La bimba continua a piangere disperatamente.");
+    g.say(g.tr("La bimba continua a piangere disperatamente."));
   } else {
-    g.say("E a chi, di grazia?");
+    g.say(g.tr("E a chi, di grazia?"));
   }
 }
 
@@ -182,13 +183,13 @@ void empty_pockets(Game& g) {
 
 // Routine 104: a chat with Romolo, pleasant and slow.
 void talk_to_romolo(Game& g) {
-  g.say("Chiacchierate amabilmente dei molti amici in comune.");
+  g.say(g.tr("Chiacchierate amabilmente dei molti amici in comune."));
   spend_time(g);
 }
 
 // Routine 107: FIRMA on its own.
 void sign_what(Game& g) {
-  g.say("Firma cosa?");
+  g.say(g.tr("Firma cosa?"));
 }
 
 }  // namespace

@@ -23,16 +23,16 @@ bool money_at_hand(Game& g) {
 
 // The shared reply of the bar when the money is gone or left elsewhere.
 void lack_of_money(Game& g) {
-  g.say("Non hai abbastanza soldi.");
+  g.say(g.tr("Non hai abbastanza soldi."));
 }
 
 // Routine 23: the operator's last token, which costs the coin wherever it is.
 void get_token(Game& g) {
   if (g.carried(kToken)) {
-    g.say("Lo hai già.");
+    g.say(g.tr("Lo hai già."));
     return;
   }
-  g.say("Il centralinista ti porge il gettone con un sorriso triste: <E' l'ultimo>.");
+  g.say(g.tr("Il centralinista ti porge il gettone con un sorriso triste: <E' l'ultimo>."));
   g.location(kCoin) = kNotInPlay;
   g.location(kToken) = kCarried;
 }
@@ -41,7 +41,7 @@ void get_token(Game& g) {
 // already paid for is the player's own: put down here, it is simply picked up.
 void buy_meal_ticket(Game& g) {
   if (g.carried(kMealTicket)) {
-    g.say("Lo hai già.");
+    g.say(g.tr("Lo hai già."));
     return;
   }
   if (g.state.meal_ticket_bought() == 1) {
@@ -50,9 +50,10 @@ void buy_meal_ticket(Game& g) {
   }
   const int money = g.location(kMoney);
   if (money != kCarried && money != kGentlemansRoom) {
-    g.say("<Sono desolato, davvero desolatissimo, di doverLa informare>");
-    g.say("dice il distinto signore,");
-    g.say("<che un severissimo regolamento vieta di vendere i buoni pasto a credito>.");
+    g.say(
+        g.tr("<Sono desolato, davvero desolatissimo, di doverLa informare>\n"
+             "dice il distinto signore,\n"
+             "<che un severissimo regolamento vieta di vendere i buoni pasto a credito>."));
     return;
   }
   g.location(kMoney) = kNotInPlay;
@@ -62,39 +63,42 @@ void buy_meal_ticket(Game& g) {
 
 // Routine 26: the cashier has no tokens.
 void ask_cashier_for_token(Game& g) {
-  g.say("<Gettoni? Ah, non ne ho neanche uno, tesoro>");
-  g.say("dice la simpatica cassiera.");
-  g.say("<Prova al centralino: quelli ne hanno sempre un cassetto pieno>.");
+  g.say(
+      g.tr("<Gettoni? Ah, non ne ho neanche uno, tesoro>\n"
+           "dice la simpatica cassiera.\n"
+           "<Prova al centralino: quelli ne hanno sempre un cassetto pieno>."));
 }
 
 // Routine 39: the bar's telephone, out of order.
 void bar_telephone(Game& g) {
   if (!g.carried(kToken)) {
-    g.say("Serve un gettone.");
+    g.say(g.tr("Serve un gettone."));
     return;
   }
-  g.say("Il telefono è guasto.");
-  g.say("Mi dispiace per te, parola di computer.");
+  g.say(
+      g.tr("Il telefono è guasto.\n"
+           "Mi dispiace per te, parola di computer."));
 }
 
 // Routine 40: the booth's telephone; the call uses up the token and starts the
 // count of Romolo's arrival at the gate.
 void call_romolo(Game& g) {
   if (!g.carried(kToken)) {
-    g.say("Serve un gettone.");
+    g.say(g.tr("Serve un gettone."));
     return;
   }
   g.location(kToken) = kNotInPlay;
   g.state.timer_2 = kRomoloDelay;
-  g.say("Telefoni a Romolo e lo scongiuri di precipitarsi qui immediatamente.");
-  g.say("<Fra venti minuti sono in viale Istria>, ti assicura lui.");
-  g.say("Poi, prudente, ci ripensa: <Facciamo mezz'ora, va', che è più sicuro>.");
-  g.say("<Ci vediamo davanti al cancello. E tieni pronta la penna!>.");
+  g.say(
+      g.tr("Telefoni a Romolo e lo scongiuri di precipitarsi qui immediatamente.\n"
+           "<Fra venti minuti sono in viale Istria>, ti assicura lui.\n"
+           "Poi, prudente, ci ripensa: <Facciamo mezz'ora, va', che è più sicuro>.\n"
+           "<Ci vediamo davanti al cancello. E tieni pronta la penna!>."));
 }
 
 // Routine 41: the drinking fountain of room 11.
 void drink_at_fountain(Game& g) {
-  g.say("Ti disseti, bevendo a lunghe sorsate.");
+  g.say(g.tr("Ti disseti, bevendo a lunghe sorsate."));
 }
 
 // Routine 42: a long drink at the bar.
@@ -103,7 +107,7 @@ void drink_at_bar(Game& g) {
     lack_of_money(g);
     return;
   }
-  g.say("Ti disseti, bevendo a lunghe sorsate un ottimo long drink.");
+  g.say(g.tr("Ti disseti, bevendo a lunghe sorsate un ottimo long drink."));
   g.location(kMoney) = kNotInPlay;
 }
 
@@ -114,49 +118,52 @@ void buy_at_bar(Game& g) {
     return;
   }
   g.location(kMoney) = kNotInPlay;
-  g.say("Compri un gelato al pistacchio, verde come un semaforo che dà via libera,");
-  g.say("e, per paura che si sciolga,");
-  g.say("te lo trangugi in un solo, eroico boccone.");
+  g.say(
+      g.tr("Compri un gelato al pistacchio, verde come un semaforo che dà via libera,\n"
+           "e, per paura che si sciolga,\n"
+           "te lo trangugi in un solo, eroico boccone."));
 }
 
 // Routine 67: the ornamental fountain of room 6.
 void look_at_ornamental_fountain(Game& g) {
-  g.say("Sull'acqua stagnante galleggiano lattine vuote, e ci sono alghe dappertutto.");
+  g.say(g.tr("Sull'acqua stagnante galleggiano lattine vuote, e ci sono alghe dappertutto."));
 }
 
 // Routine 68.
 void drink_at_ornamental_fountain(Game& g) {
-  g.say("Mi rifiuto di farlo!");
+  g.say(g.tr("Mi rifiuto di farlo!"));
   look_at_ornamental_fountain(g);
 }
 
 // Routine 84.
 void nobody_has_token(Game& g) {
-  g.say("Non c'è nessuno, qui, che abbia un gettone.");
+  g.say(g.tr("Non c'è nessuno, qui, che abbia un gettone."));
 }
 
 // Routine 86.
 void nobody_has_meal_ticket(Game& g) {
-  g.say("Non c'è nessuno, qui, che abbia un buono pasto.");
+  g.say(g.tr("Non c'è nessuno, qui, che abbia un buono pasto."));
 }
 
 // Routine 85: the card players of room 28 answer with verse.
 void card_players_mock_token(Game& g) {
   nobody_has_token(g);
-  g.say("Uno dei perdigiorno improvvisa su due piedi un poemetto di ottantaquattro");
-  g.say("endecasillabi, con ottantaquattro rime oscene sulla parola <gettone>.");
+  g.say(
+      g.tr("Uno dei perdigiorno improvvisa su due piedi un poemetto di ottantaquattro\n"
+           "endecasillabi, con ottantaquattro rime oscene sulla parola <gettone>."));
 }
 
 // Routine 87.
 void card_players_mock_meal_ticket(Game& g) {
   nobody_has_meal_ticket(g);
-  g.say("Uno dei perdigiorno improvvisa su due piedi un poemetto di novantasei");
-  g.say("endecasillabi, con novantasei rime oscene sulla parola <pasto>.");
+  g.say(
+      g.tr("Uno dei perdigiorno improvvisa su due piedi un poemetto di novantasei\n"
+           "endecasillabi, con novantasei rime oscene sulla parola <pasto>."));
 }
 
 // Routine 96: counting the money is looking at everything carried.
 void count_money(Game& g) {
-  g.say("Fatti un po' i conti.");
+  g.say(g.tr("Fatti un po' i conti."));
   inventory(g);
 }
 

@@ -15,80 +15,87 @@ constexpr int kShowBusinessArticle = 3;
 
 // Routine 56: the outside of the perfumed note.
 void look_at_note(Game& g) {
-  g.say("C'è una scritta, tracciata con del rossetto.");
+  g.say(g.tr("C'è una scritta, tracciata con del rossetto."));
 }
 
 // Routine 29: the note itself.
 void read_note(Game& g) {
   look_at_note(g);
-  g.say("C'è scritto:");
+  g.say(g.tr("C'è scritto:"));
   g.empty_line();
-  g.say("TI ASPETTO STASERA A MEZZANOTTE IN PUNTO AL NIGHT CLUB LA GATTA ROSSA");
-  g.say("NON MANCARE");
+  g.say(
+      g.tr("TI ASPETTO STASERA A MEZZANOTTE IN PUNTO AL NIGHT CLUB LA GATTA ROSSA\n"
+           "NON MANCARE"));
   g.empty_line();
-  g.say("         R.");
+  g.say(g.tr("         R."));
   g.empty_line();
   g.empty_line();
 }
 
 // Routine 35: the manual, and whose it is.
 void read_manual(Game& g) {
-  g.say("E' un libro noiosissimo. Dentro c'è scritto:");
-  g.say("OSVALDO MATR.4650");
-  g.say("FORZA INTER! CHI NON SALTA ROSSONERO E'! OLE', OLE', OLE'!");
+  g.say(
+      g.tr("E' un libro noiosissimo. Dentro c'è scritto:\n"
+           "OSVALDO MATR.4650\n"
+           "FORZA INTER! CHI NON SALTA ROSSONERO E'! OLE', OLE', OLE'!"));
   g.empty_line();
 }
 
 // Routine 60.
 void read_meal_ticket(Game& g) {
-  g.say("C'è scritto:");
+  g.say(g.tr("C'è scritto:"));
   g.empty_line();
-  g.say("PER RECLAMI TELEFONARE AL N. 02/2612044 (SEMPRE OCCUPATO)");
-  g.say("IL BUONO NON E' CEDIBILE");
+  g.say(
+      g.tr("PER RECLAMI TELEFONARE AL N. 02/2612044 (SEMPRE OCCUPATO)\n"
+           "IL BUONO NON E' CEDIBILE"));
 }
 
 // Routine 61.
 void read_tram_ticket(Game& g) {
-  g.say("C'è scritto:");
+  g.say(g.tr("C'è scritto:"));
   g.empty_line();
-  g.say("A.M.A.F.F.U.");
-  g.say("AZIENDA MUNICIPALE AUTOBUS, FILOTRANVIE E FERROVIE URBANE");
+  g.say(
+      g.tr("A.M.A.F.F.U.\n"
+           "AZIENDA MUNICIPALE AUTOBUS, FILOTRANVIE E FERROVIE URBANE"));
   g.empty_line();
-  g.say("N. 2718281");
+  g.say(g.tr("N. 2718281"));
   g.empty_line();
-  g.say("Vale una corsa");
+  g.say(g.tr("Vale una corsa"));
 }
 
 // Routine 46: the canteen's timetable, on the doors of rooms 5 and 8.
 void read_canteen_hours(Game& g) {
-  g.say("C'è una scritta a stampa. Dice:");
+  g.say(g.tr("C'è una scritta a stampa. Dice:"));
   g.empty_line();
   g.empty_line();
-  g.say("ORARIO MENSA");
+  g.say(g.tr("ORARIO MENSA"));
   g.empty_line();
-  g.say("Dalle 12 alle 14");
-  g.say("Dalle 19.30 alle 20.30");
+  g.say(
+      g.tr("Dalle 12 alle 14\n"
+           "Dalle 19.30 alle 20.30"));
   g.empty_line();
 }
 
 // Routine 57: the decree the card players of room 28 play beneath.
 void read_rectors_decree(Game& g) {
-  g.say("E' un decreto ufficiale in caratteri gotici, completo di sigillo. Dice:");
+  g.say(g.tr("E' un decreto ufficiale in caratteri gotici, completo di sigillo. Dice:"));
   g.empty_line();
-  g.say("SIA NOTO A TVTTI ET A CIASCVNO CHE IN QVESTO LOCO,");
-  g.say("COME IN OGNI ALTRO LOCO DE LA VNIVERSITADE, E' FATTO SEVERO DIVIETO");
-  g.say("DI FARE SCHIAMAZZI, STREPITI, BACCANO ET OGNI ALTRO RVMORE MOLESTO,");
-  g.say("ET DI DARSI AI GIVOCHI DE LE CARTE, DE' DADI");
-  g.say("ET DE LO SCHIAFFO DEL SOLDATO.");
+  g.say(
+      g.tr("SIA NOTO A TVTTI ET A CIASCVNO CHE IN QVESTO LOCO,\n"
+           "COME IN OGNI ALTRO LOCO DE LA VNIVERSITADE, E' FATTO SEVERO DIVIETO\n"
+           "DI FARE SCHIAMAZZI, STREPITI, BACCANO ET OGNI ALTRO RVMORE MOLESTO,\n"
+           "ET DI DARSI AI GIVOCHI DE LE CARTE, DE' DADI\n"
+           "ET DE LO SCHIAFFO DEL SOLDATO."));
   g.empty_line();
-  g.say("E' firmato dal Magnifico Rettore in persona.");
+  g.say(g.tr("E' firmato dal Magnifico Rettore in persona."));
   g.empty_line();
 }
 
 // Routine 100: the notice in room 19, from a distance.
 void look_at_exam_notice(Game& g) {
-  g.say("E' firmato dal prof. Scannapecore, titolare della cattedra di Diritto");
-  g.say("Fallimentare in liquidazione, equipollente al corso di Relazioni Industriose.");
+  g.say(
+      g.tr("E' firmato dal prof. Scannapecore, titolare della cattedra di Diritto\n"
+           "Fallimentare in liquidazione, equipollente al corso di Relazioni Industriose."));
 }
 
 // Routine 101: the same notice, read to the end.
@@ -96,55 +103,60 @@ void read_exam_notice(Game& g) {
   look_at_exam_notice(g);
   g.empty_line();
   g.empty_line();
-  g.say("LE ISCRIZIONI AGLI ESAMI DI DIRITTO FALLIMENTARE IN LIQUIDAZIONE");
-  g.say("SI ACCETTANO ESCLUSIVAMENTE IL GIORNO 14 AGOSTO,");
-  g.say("DALLE ORE 24.00 ALLE ORE 0.30,");
-  g.say("PRESSO LA SEGRETERIA STUDENTI.");
+  g.say(
+      g.tr("LE ISCRIZIONI AGLI ESAMI DI DIRITTO FALLIMENTARE IN LIQUIDAZIONE\n"
+           "SI ACCETTANO ESCLUSIVAMENTE IL GIORNO 14 AGOSTO,\n"
+           "DALLE ORE 24.00 ALLE ORE 0.30,\n"
+           "PRESSO LA SEGRETERIA STUDENTI."));
 }
 
 // Routine 73: the magazine's cover and contents.
 void look_at_magazine(Game& g) {
-  g.say("E' un vecchio numero, ingiallito, con i bordi rosicchiati dai topi.");
-  g.say("Contiene un editoriale, un articolo satirico sulla mensa, una petizione per");
-  g.say("la casa dei fuorisede, un'intervista a un cantante, il resoconto");
-  g.say("del primo torneo di tresette di THE SCARDAVILLA");
-  g.say("e varie altre cosette.");
+  g.say(
+      g.tr("E' un vecchio numero, ingiallito, con i bordi rosicchiati dai topi.\n"
+           "Contiene un editoriale, un articolo satirico sulla mensa, una petizione per\n"
+           "la casa dei fuorisede, un'intervista a un cantante, il resoconto\n"
+           "del primo torneo di tresette di THE SCARDAVILLA\n"
+           "e varie altre cosette."));
 }
 
 // Routine 76.
 void editorial(Game& g) {
-  g.say("EDITORIALE");
+  g.say(g.tr("EDITORIALE"));
   g.empty_line();
-  g.say("Un amico che studia in America mi ha scritto mirabilie della vita nel suo");
-  g.say("campus: le feste, le squadre, i cori, le felpe con lo stemma. Alla fine mi");
-  g.say("chiedeva se anch'io mi riconoscessi nello spirito della mia università.");
-  g.say("Non è una domanda facile, perché dubito seriamente che esista uno spirito");
-  g.say("della Scardavilla. Qui gli studenti arrivano puntuali alle lezioni, spesso");
-  g.say("soltanto per sentirsi dire che");
+  g.say(
+      g.tr("Un amico che studia in America mi ha scritto mirabilie della vita nel suo\n"
+           "campus: le feste, le squadre, i cori, le felpe con lo stemma. Alla fine mi\n"
+           "chiedeva se anch'io mi riconoscessi nello spirito della mia università.\n"
+           "Non è una domanda facile, perché dubito seriamente che esista uno spirito\n"
+           "della Scardavilla. Qui gli studenti arrivano puntuali alle lezioni, spesso\n"
+           "soltanto per sentirsi dire che"));
 }
 
 // Routine 77.
 void canteen_article(Game& g) {
-  g.say("IL MISTERO DELLA PASTA ALLA PIETRO E ALTRE NOVELLE");
+  g.say(g.tr("IL MISTERO DELLA PASTA ALLA PIETRO E ALTRE NOVELLE"));
   g.empty_line();
-  g.say("La via crucis quotidiana dello studente tipo. Mezzogiorno e mezza: dopo");
-  g.say("quattro ore di lucidi e grafici, il nostro eroe sguscia fuori dall'aula 2,");
-  g.say("dove si tiene un convegno sponsorizzato da una nota ditta di detersivi, e");
-  g.say("raggiunge la mensa studenti. E' fortunato: la coda arriva soltanto fino alla");
-  g.say("segreteria. Da vecchia volpe qual è, si tiene alla larga da quella");
-  g.say("ressa fumosa e punta dritto al buono pasto, che per i non iniziati è una");
-  g.say("specie di titolo di credito: un pezzetto di carta che, in teoria, dà diritto");
-  g.say("a un pasto caldo e, in pratica, a una lunga serie di");
+  g.say(
+      g.tr("La via crucis quotidiana dello studente tipo. Mezzogiorno e mezza: dopo\n"
+           "quattro ore di lucidi e grafici, il nostro eroe sguscia fuori dall'aula 2,\n"
+           "dove si tiene un convegno sponsorizzato da una nota ditta di detersivi, e\n"
+           "raggiunge la mensa studenti. E' fortunato: la coda arriva soltanto fino alla\n"
+           "segreteria. Da vecchia volpe qual è, si tiene alla larga da quella\n"
+           "ressa fumosa e punta dritto al buono pasto, che per i non iniziati è una\n"
+           "specie di titolo di credito: un pezzetto di carta che, in teoria, dà diritto\n"
+           "a un pasto caldo e, in pratica, a una lunga serie di"));
 }
 
 // Routine 78.
 void show_business_article(Game& g) {
-  g.say("SPETTACOLO E DINTORNI");
+  g.say(g.tr("SPETTACOLO E DINTORNI"));
   g.empty_line();
-  g.say("Il mondo dello spettacolo nasconde personaggi in disfacimento, storie");
-  g.say("misteriose e, per chi ne scrive, quella sensazione di essere del giro che");
-  g.say("rende gli articoli insopportabilmente pomposi. Nemmeno noi ne siamo immuni,");
-  g.say("ma per una volta il buon senso ci suggerisce che");
+  g.say(
+      g.tr("Il mondo dello spettacolo nasconde personaggi in disfacimento, storie\n"
+           "misteriose e, per chi ne scrive, quella sensazione di essere del giro che\n"
+           "rende gli articoli insopportabilmente pomposi. Nemmeno noi ne siamo immuni,\n"
+           "ma per una volta il buon senso ci suggerisce che"));
 }
 
 // Routine 82: the next article, round and round; an unknown number (a saved
@@ -167,7 +179,7 @@ void read_magazine(Game& g) {
       break;
   }
   g.empty_line();
-  g.say("Eccetera, eccetera, eccetera.");
+  g.say(g.tr("Eccetera, eccetera, eccetera."));
   g.empty_line();
 }
 

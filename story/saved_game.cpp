@@ -39,51 +39,51 @@ void say_failure(Game& g, std::string_view opening, std::string_view reason) {
 void save_game(Game& g) {
   const std::string failure =
       g.screen.files().save(Game::save_file_name, saved_game_text(g.state, g.tables.object_count));
-  if (!failure.empty()) say_failure(g, "Non posso salvare la partita:", failure);
+  if (!failure.empty()) say_failure(g, g.tr("Non posso salvare la partita:"), failure);
 }
 
 }  // namespace
 
 std::string check_saved_game(std::string_view bytes, const Tables& tables,
-                             std::vector<long>& values, std::string_view file) {
+                             std::vector<long>& values, std::string_view file, Language language) {
   SavedGameRead read = read_saved_game(bytes, tables);
-  const std::string name(file);
+  const auto number = [](long value) { return std::to_string(value); };
   switch (read.problem) {
     case SavedGameRead::Problem::none:
       values = std::move(read.values);
       return {};
     case SavedGameRead::Problem::too_long:
-      return "il " + std::to_string(read.count) + "º numero è troppo lungo";
+      return fill(tr(language, "il %sº numero è troppo lungo"), {number(read.count)});
     case SavedGameRead::Problem::too_many_digits:
-      return "il " + std::to_string(read.count) + "º numero ha troppe cifre";
+      return fill(tr(language, "il %sº numero ha troppe cifre"), {number(read.count)});
     case SavedGameRead::Problem::empty:
-      return name + " è vuoto";
+      return fill(tr(language, "%s è vuoto"), {file});
     case SavedGameRead::Problem::no_number:
-      return name + " non contiene nessun numero";
+      return fill(tr(language, "%s non contiene nessun numero"), {file});
     case SavedGameRead::Problem::too_few:
-      return name +
-             (read.count == 1 ? " ha solo 1 numero"
-                              : " ha solo " + std::to_string(read.count) + " numeri") +
-             ", ne servono " + std::to_string(read.wanted);
+      return read.count == 1 ? fill(tr(language, "%s ha solo 1 numero, ne servono %s"),
+                                    {file, number(read.wanted)})
+                             : fill(tr(language, "%s ha solo %s numeri, ne servono %s"),
+                                    {file, number(read.count), number(read.wanted)});
     case SavedGameRead::Problem::out_of_range:
       break;
   }
   if (read.fault.kind == StateFault::Kind::location) {
-    return "l'oggetto " + std::to_string(read.fault.object) + " ha una posizione non valida (" +
-           std::to_string(read.fault.value) + ")";
+    return fill(tr(language, "l'oggetto %s ha una posizione non valida (%s)"),
+                {number(read.fault.object), number(read.fault.value)});
   }
   // Only the room is left: a file holds no value past the far ends (too many digits).
-  return "la stanza " + std::to_string(read.fault.value) + " non esiste";
+  return fill(tr(language, "la stanza %s non esiste"), {number(read.fault.value)});
 }
 
 std::string check_saved_game(std::string_view bytes, const Tables& tables,
-                             std::vector<long>& values) {
-  return check_saved_game(bytes, tables, values, Game::save_file_name);
+                             std::vector<long>& values, Language language) {
+  return check_saved_game(bytes, tables, values, Game::save_file_name, language);
 }
 
-std::string saved_game_problem(std::string_view bytes, const Tables& tables) {
+std::string saved_game_problem(std::string_view bytes, const Tables& tables, Language language) {
   std::vector<long> values;
-  return check_saved_game(bytes, tables, values, kUploadedFile);
+  return check_saved_game(bytes, tables, values, tr(language, kUploadedFile), language);
 }
 
 namespace {
@@ -94,20 +94,20 @@ void restore_game(Game& g) {
   std::vector<long> values;
   // A missing or unreadable file: the store says why in its own words.
   std::string reason = file.status == FileStore::LoadStatus::ok
-                           ? check_saved_game(file.bytes, g.tables, values)
+                           ? check_saved_game(file.bytes, g.tables, values, g.language())
                            : file.reason;
   if (file.status != FileStore::LoadStatus::ok && reason.empty()) {
-    reason =
-        std::string(Game::save_file_name) +
-        (file.status == FileStore::LoadStatus::missing ? " non esiste" : " non si può leggere");
+    reason = fill(file.status == FileStore::LoadStatus::missing ? g.tr("%s non esiste")
+                                                                : g.tr("%s non si può leggere"),
+                  {Game::save_file_name});
   }
   if (!reason.empty()) {
-    say_failure(g, "Non posso riprendere la partita:", reason);
+    say_failure(g, g.tr("Non posso riprendere la partita:"), reason);
     return;
   }
 
   put_saved_values(values, g.tables.object_count, g.state);
-  g.edition.keeper.saved_game_restored();
+  g.edition.onlooker.saved_game_restored();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/messages.h"
 #include "engine/routines.h"
 #include "engine/world.h"
 
@@ -48,16 +49,19 @@ void outdoors_test(Game& g);                // sets `outdoors` from `shown_room`
 // Why RIPRENDI would refuse `bytes` as a saved game for these tables, in the
 // words it prints after "Non posso riprendere la partita: "; empty when it would
 // take the file. `values` receives the object locations, then the sixteen values.
+// The reason is in `language`.
 std::string check_saved_game(std::string_view bytes, const Tables& tables,
-                             std::vector<long>& values);
+                             std::vector<long>& values, Language language = kItalian);
 // `file` names the file in the reason: SITUAZ.SIT for RIPRENDI.
 std::string check_saved_game(std::string_view bytes, const Tables& tables,
-                             std::vector<long>& values, std::string_view file);
+                             std::vector<long>& values, std::string_view file,
+                             Language language = kItalian);
 // The same check for the browser's upload, which needs only the verdict. The
 // player chose the file by a name of its own, which the page puts before the
 // reason, so the reason says "il file" where RIPRENDI says SITUAZ.SIT.
-std::string saved_game_problem(std::string_view bytes, const Tables& tables);
-inline constexpr std::string_view kUploadedFile = "il file";
+std::string saved_game_problem(std::string_view bytes, const Tables& tables,
+                               Language language = kItalian);
+inline constexpr std::string_view kUploadedFile = N_("il file");
 
 // story/endings.cpp
 void score_report(Game& g);

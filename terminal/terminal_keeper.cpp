@@ -12,37 +12,35 @@ namespace cunicolaria {
 
 namespace {
 
-constexpr const char* kQuestion = "C'è una partita in corso: vuoi continuarla ? ";
+constexpr const char* kQuestion = N_("C'è una partita in corso: vuoi continuarla ? ");
 
 // Yes or no as the game's own questions take them: by the first character that
-// is not a blank, S or N in either case; empty for any other answer.
-char answer_of(std::string_view line) {
+// is not a blank, S or N in either case (Y or N in English); 'S' for yes, 'N' for
+// no, empty for any other answer.
+char answer_of(std::string_view line, Language language) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
   if (line.empty()) return 0;
   std::size_t pos = 0;
-  switch (utf8::to_upper(utf8::decode(line, pos))) {
-    case U'S':
-      return 'S';
-    case U'N':
-      return 'N';
-    default:
-      return 0;
-  }
+  const char32_t first = utf8::to_upper(utf8::decode(line, pos));
+  if (first == static_cast<unsigned char>(trc(language, "yes", "S").front())) return 'S';
+  if (first == static_cast<unsigned char>(trc(language, "no", "N").front())) return 'N';
+  return 0;
 }
 
-// The history as text, without its oldest turn starts when it would be too long
-// to be read back whole.
-std::string text_to_keep(const History& history, int object_count) {
+// The history as text, without its oldest turn starts when it would be longer
+// than `room` and could not be read back whole beside the rest of the game.
+std::string text_to_keep(const History& history, int object_count, std::size_t room) {
   std::string text = history_text(history, object_count);
-  if (text.size() <= DiskFiles::kMaxRead) return text;
+  if (text.size() <= room) return text;
   const std::vector<TurnStart>& turns = history.turns();
   std::size_t kept = turns.size();
-  while (text.size() > DiskFiles::kMaxRead && kept > 1) {
+  while (text.size() > room && kept > 1) {
     kept -= std::max<std::size_t>(kept / 10, 1);
     const std::size_t dropped = turns.size() - kept;
     History newest;
     newest.assign({turns.begin() + static_cast<std::ptrdiff_t>(dropped), turns.end()},
-                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0);
+                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0,
+                  /*lost_its_oldest=*/true);
     text = history_text(newest, object_count);
   }
   return text;
@@ -63,35 +61,60 @@ void TerminalKeeper::offer(bool ask) {
     return;
   }
   while (true) {
-    console_.write(kQuestion);
+    console_.write(tr(console_.language(), kQuestion));
     console_.flush();
     const std::optional<std::string> line = console_.read_line(Screen::kMaxLine);
     if (!line) throw EndOfInput{};
-    const char answer = answer_of(*line);
-    if (answer == 'S') offered_ = std::move(kept->bytes);
+    const char answer = answer_of(*line, console_.language());
+    if (answer == 'S') {
+      offered_ = kept_game_from_text(kept->bytes);
+      game_.hints = offered_.hints;  // the hints go on with the game until it ends
+    }
     if (answer != 0) return;
   }
 }
 
 void TerminalKeeper::keep(const History& history, int object_count) {
-  const std::string failure = file_.write(text_to_keep(history, object_count));
+  const std::size_t rest = kept_game_text({"", game_.map, game_.hints}).size();
+  game_.history = text_to_keep(history, object_count, DiskFiles::kMaxRead - rest);
+  write();
+}
+
+void TerminalKeeper::keep_hints(std::string_view hints) {
+  game_.hints = hints;
+  if (!game_.history.empty()) write();
+}
+
+void TerminalKeeper::forget() {
+  file_.forget();
+  game_ = {};
+  offered_.hints.clear();  // the hints of a game that ended are no new game's
+}
+
+void TerminalKeeper::write() {
+  const std::string failure = file_.write(kept_game_text(game_));
   if (failure.empty()) {
     failure_said_ = false;
     return;
   }
   if (failure_said_) return;
   failure_said_ = true;
-  console_.say("Non riesco a conservare la partita in corso: " + failure + ".");
+  console_.say(
+      fill(tr(console_.language(), "Non riesco a conservare la partita in corso: %s."), {failure}));
   console_.write("\n");
 }
 
 // The file is set aside, never lost; where that cannot be done it stays as it is
 // and nothing of this game is kept over it.
 void TerminalKeeper::refused(std::string_view reason) {
+  offered_ = {};
+  game_.hints.clear();
   if (file_.set_aside()) {
-    console_.say_and_wait("Metto da parte la partita in corso: " + std::string(reason) + ".");
+    console_.say_and_wait(
+        fill(tr(console_.language(), "Metto da parte la partita in corso: %s."), {reason}));
   } else {
-    console_.say_and_wait("Non posso riprendere la partita in corso: " + std::string(reason) + ".");
+    console_.say_and_wait(
+        fill(tr(console_.language(), "Non posso riprendere la partita in corso: %s."), {reason}));
     file_.stop_keeping();
   }
 }

@@ -1,6 +1,11 @@
-// What the compiled game asks of the page (web/web_console.cpp): the screen as
-// text in the document, lines from the command field, keys from the "Continua"
-// button, pauses, the saved game in localStorage and the game in progress.
+// The page's side of the program: every call the compiled game makes to the page
+// (web/page.h, one a line) is a method of the Host here, or of the UploadCheck
+// for the upload check: the screen as text in the document, lines from the
+// command field, keys from the "Continua" button, pauses, the saved game in
+// localStorage, the game in progress with its map and hints, the buttons for
+// ANNULLA and the replies of the page's own controls for the edition's words.
+
+import { fill, languageOfSwitch, switchWord, tr } from './language.js';
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -17,8 +22,7 @@ export const TEXT_KEY = 'cunicolaria:testo-in-corso';
 // The kept text's bound, in characters: a whole afternoon, to the sunset, is
 // about 46 000, so this holds a long session; past it the oldest screens go first.
 export const KEPT_TEXT_CHARS = 1 << 19;
-// The hints told in that game, kept by the game itself (web/browser_keeper.cpp
-// names the same item) and forgotten with it.
+// The hints told in that game, kept with it and forgotten with it.
 export const HINTS_KEY = 'cunicolaria:suggerimenti-in-corso';
 
 // Forgets the game in progress, its text and its hints (a new game, or a finished one).
@@ -115,7 +119,7 @@ function fitDrawing(drawing) {
   if (drawing.scrollWidth > drawing.clientWidth + 1) {
     drawing.tabIndex = 0;
     drawing.setAttribute('role', 'region');
-    drawing.setAttribute('aria-label', 'Testo in colonne, scorre di lato');
+    drawing.setAttribute('aria-label', tr('Testo in colonne, scorre di lato'));
   } else {
     drawing.removeAttribute('tabindex');
     drawing.removeAttribute('role');
@@ -189,7 +193,7 @@ export class Screen {
     if (this.page && this.page.childElementCount === 1 && this.text === '') return;
     if (this.page) {
       this.page.classList.add('earlier');
-      this.page.setAttribute('aria-label', 'Schermata precedente');
+      this.page.setAttribute('aria-label', tr('Schermata precedente'));
       this.page.setAttribute('role', 'group');
       const pages = this.log.querySelectorAll('.page');
       if (pages.length > KEPT_PAGES) pages[0].remove();
@@ -317,6 +321,12 @@ export class Screen {
   }
 }
 
+// A text or bytes for the program: kept for take(), and its length in bytes.
+function handOver(host, value) {
+  host.taken = typeof value === 'string' ? encoder.encode(value) : value;
+  return host.taken.length;
+}
+
 // The console of one run of the program.
 export class Host {
   // `elements`: { log, field, proceed, announce, undo, undoEnding, answers } of the
@@ -324,12 +334,20 @@ export class Host {
   // play-again answer, answers: the group of the Sì and No buttons of a yes/no
   // question; any of these may be missing); `onStopped(status)` when the program ends;
   // `say(text)` writes the page's status line; `resume`, the game in progress to
-  // go on from ('' for a new game), and `text`, the page's text kept with it.
-  constructor(elements, { onStopped, say, resume = '', text = '' }) {
+  // go on from ('' for a new game), and `text`, the page's text kept with it;
+  // `language`, the game's language at the start ('it', 'en'), and
+  // `onLanguage(code)` when the player switches the game to another one;
+  // `map`, the map panel (web/map.js), when the page has one.
+  constructor(elements, { onStopped, say, resume = '', text = '', language = 'it', onLanguage, map = null }) {
     this.elements = elements;
     this.onStopped = onStopped;
     this.say = say;
-    this.resume = encoder.encode(resume);
+    this.gameLanguage = language;
+    this.onLanguage = onLanguage ?? (() => {});
+    // The language the page switched to, for the game's next prompt for a command.
+    this.languageDue = null;
+    this.resume = resume;
+    this.map = map;
     this.screen = new Screen(elements.log);
     // What a continued game writes before it first waits (see endQuiet), or null.
     this.quiet = null;
@@ -346,6 +364,12 @@ export class Host {
     this.streamDecoder = new TextDecoder();
     this.typeahead = [];  // keys typed while the game was busy: characters and '\n'
     this.waiting = null;  // { kind: 'line' | 'key', resolve }
+    // Whether the line being read is a command (not the answer to a question).
+    this.readingCommand = false;
+    // The line last handed over came from a control of the page's (a hint asked
+    // for), and what to do with the game's reply to it.
+    this.askedBeside = false;
+    this.onReplyBeside = null;
     this.history = [];
     this.recall = -1;  // the earlier command shown in the field, -1: none
     this.draft = '';
@@ -388,6 +412,7 @@ export class Host {
   // --- Reading -----------------------------------------------------------------
   // `answer`: the line answers a yes/no question.
   readLine(max, answer = false) {
+    this.askedBeside = false;
     this.endQuiet();
     this.keepText();
     const { field } = this.elements;
@@ -407,7 +432,9 @@ export class Host {
       if (field.value.length < max) field.value += key;
     }
     field.value = (field.value + later).slice(0, max);
-    return this.waitFor('line');
+    const line = this.waitFor('line');
+    this.sendDueLanguage();
+    return line;
   }
 
   readKey() {
@@ -442,7 +469,13 @@ export class Host {
   deliverLine(text) {
     this.hideTakeBack();
     this.showAnswers(false);
+    this.readingCommand = false;
     if (text === null) return -1;
+    const switched = languageOfSwitch(text);
+    if (switched) {
+      this.gameLanguage = switched;
+      this.onLanguage(switched);
+    }
     if (text.trim() !== '' && this.history.at(-1) !== text) this.history.push(text);
     if (this.history.length > 100) this.history.shift();
     this.recall = -1;
@@ -456,6 +489,38 @@ export class Host {
     const bytes = this.taken;
     this.taken = null;
     return bytes;
+  }
+
+  hand(value) {
+    return handOver(this, value);
+  }
+
+  // Whether the line just handed over came from askBeside().
+  lineAskedBeside() {
+    return this.askedBeside;
+  }
+
+  // A control of the page's asks for the reply to an edition word (`word`) while
+  // the game waits for a command: the word goes to the game as a line, neither
+  // typed nor echoed nor remembered, and `onReply(text)` gets the game's reply,
+  // which never reaches its text; what the field holds stays. False when the game
+  // is not waiting for a command.
+  askBeside(word, onReply) {
+    if (!this.running || this.waiting?.kind !== 'line' || !this.readingCommand) return false;
+    const { resolve } = this.waiting;
+    this.waiting = null;
+    this.readingCommand = false;
+    this.askedBeside = true;
+    this.onReplyBeside = onReply;
+    resolve(handOver(this, word));
+    return true;
+  }
+
+  // The game's reply to the line of askBeside(), its lines joined by line ends.
+  replyBeside(text) {
+    const onReply = this.onReplyBeside;
+    this.onReplyBeside = null;
+    onReply?.(text);
   }
 
   // From the page's field: Enter, or null for the end of input.
@@ -556,6 +621,7 @@ export class Host {
   // (the button stays, disabled), 2 it takes back the ending (the play-again
   // question). Sent lines and key waits hide the buttons again.
   offerTakeBack(what) {
+    this.readingCommand = what !== 2;
     const { undo, undoEnding } = this.elements;
     const hadFocus = this.takeBackFocused();
     if (undo) {
@@ -587,7 +653,38 @@ export class Host {
     if (!this.isReadingLine()) return;
     const { field } = this.elements;
     const draft = field.value;
-    this.sendLine('ANNULLA');
+    this.sendLine(tr('ANNULLA', this.gameLanguage));
+    field.value = draft;
+  }
+
+  // --- The language ----------------------------------------------------------------
+  // What web/web_main.cpp starts the game in.
+  language() {
+    return this.gameLanguage;
+  }
+
+  // Whether the game waits for a command (not for a yes or a no), in either language.
+  atCommandPrompt() {
+    if (!this.isReadingLine()) return false;
+    return ['it', 'en'].some((code) => this.screen.text === tr('Cosa devo fare ? ', code));
+  }
+
+  // The page switched to `code`: the game follows at once if it waits for a
+  // command, else at its next prompt for one, as if the player typed the word.
+  followLanguage(code) {
+    this.languageDue = code === this.gameLanguage ? null : code;
+    this.sendDueLanguage();
+  }
+
+  sendDueLanguage() {
+    if (!this.languageDue || !this.atCommandPrompt()) return;
+    const { field } = this.elements;
+    const draft = field.value;
+    const earlier = this.history.length;
+    const word = switchWord(this.languageDue);
+    this.languageDue = null;
+    this.sendLine(word);
+    this.history.length = Math.min(this.history.length, earlier);
     field.value = draft;
   }
 
@@ -645,8 +742,8 @@ export class Host {
   keepGame(history) {
     if (!this.keeping) return;
     // SALVA and RIPRENDI print nothing when they succeed: the page's status says so.
-    if (this.saved) this.say('Partita salvata in questo browser.');
-    if (this.restored) this.say('Partita ripresa.');
+    if (this.saved) this.say(tr('Partita salvata in questo browser.'));
+    if (this.restored) this.say(tr('Partita ripresa.'));
     this.saved = false;
     this.restored = false;
     this.gameKept = false;
@@ -665,12 +762,12 @@ export class Host {
       try {
         window.localStorage.removeItem(TEXT_KEY);
         window.localStorage.setItem(IN_PROGRESS_KEY, history);
-        this.say('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.');
+        this.say(tr('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.'));
         return;
       } catch {
         forgetGameInProgress();
       }
-      this.say('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.');
+      this.say(tr('La memoria del browser è piena: se chiudi la pagina, la partita non si potrà continuare.'));
     }
   }
 
@@ -688,7 +785,7 @@ export class Host {
       } catch {
         // nothing more to do
       }
-      this.say('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.');
+      this.say(tr('La memoria del browser è piena: se chiudi la pagina, il testo fin qui andrà perso.'));
     }
   }
 
@@ -707,16 +804,49 @@ export class Host {
     this.screen.unannounced = turnStart;
   }
 
+  // --- The map and the hints, kept with the game -----------------------------------
+  keptMap() {
+    return this.map?.keptKnowledge() ?? '';
+  }
+
+  keepMap(knowledge) {
+    if (this.keeping) this.map?.keepKnowledge(knowledge);
+  }
+
+  drawMap(drawing) {
+    if (this.keeping) this.map?.show(drawing);
+  }
+
+  mapEmptied() {
+    return this.map?.takeForgetting() ?? false;
+  }
+
+  // The hints told in the game in progress; without storage they live only as
+  // long as the page.
+  keptHints() {
+    return readStorage(HINTS_KEY) ?? '';
+  }
+
+  keepHints(hints) {
+    if (!this.keeping) return;
+    try {
+      if (hints === '') window.localStorage.removeItem(HINTS_KEY);
+      else window.localStorage.setItem(HINTS_KEY, hints);
+    } catch {
+      // the hints live in the tab
+    }
+  }
+
   keptGameRefused(reason) {
     // A new game starts, on a new text.
     this.quiet = null;
     this.elements.log.replaceChildren();
     this.screen = new Screen(this.elements.log);
     this.keepGame('');
-    this.say(`Non riesco a continuare la partita interrotta: ${reason}. Ne comincia una nuova.`);
+    this.say(fill(tr('Non riesco a continuare la partita interrotta: %s. Ne comincia una nuova.'), reason));
   }
 
-  resumeBytes() {
+  resumedGame() {
     return this.resume;
   }
 
@@ -745,5 +875,45 @@ export class Host {
     this.showAnswers(false);
     this.screen.scrollToEnd();
     this.onStopped(status);
+  }
+}
+
+// The page's side of the program for the upload check, a run of its own that
+// plays no game: `check(module, bytes)` hands it a file and returns what
+// RIPRENDI would say of it ('' when it would take the file).
+export class UploadCheck {
+  constructor() {
+    this.file = new Uint8Array();
+    this.verdict = null;
+    this.taken = null;
+  }
+
+  check(module, bytes) {
+    this.file = bytes;
+    this.verdict = null;
+    try {
+      module._check_upload();
+    } finally {
+      this.file = new Uint8Array();
+    }
+    return this.verdict;
+  }
+
+  take() {
+    const bytes = this.taken;
+    this.taken = null;
+    return bytes;
+  }
+
+  hand(value) {
+    return handOver(this, value);
+  }
+
+  upload() {
+    return this.file;
+  }
+
+  uploadVerdict(reason) {
+    this.verdict = reason;
   }
 }

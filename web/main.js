@@ -11,8 +11,10 @@ import {
   readStorage,
   storageKey,
   storageToBytes,
+  UploadCheck,
 } from './host.js';
 import { MapPanel } from './map.js';
+import { chosenLanguage, fill, language, setLanguage, tr } from './language.js';
 import { offerHints } from './hints.js';
 import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
@@ -76,6 +78,15 @@ const offer = $('offer');
 const uploadInput = $('upload-file');
 const announce = $('announce');
 
+// The page's language (web/language.js), before the page shows anything: the
+// game starts in it, and the switch «English / Italiano» changes both.
+setLanguage(chosenLanguage(), { keep: false });
+function switchLanguage(code) {
+  setLanguage(code);
+  if ($('map-sheets').querySelector('.map-empty')) mapPanel.showEmpty();
+  host?.followLanguage(language());
+}
+
 let host = null;
 // Beside the text on a wide window, folded above the buttons on a narrow one.
 const mapPanel = new MapPanel({
@@ -86,6 +97,12 @@ const mapPanel = new MapPanel({
   focusGame,
 });
 $('map-panel').open = !window.matchMedia('(max-width: 70rem)').matches;
+for (const button of document.querySelectorAll('#language button[data-language]')) {
+  button.addEventListener('click', () => {
+    switchLanguage(button.dataset.language);
+    focusGame();
+  });
+}
 
 function say(text) {
   status.textContent = text;
@@ -127,9 +144,15 @@ function start(resume = '', text = '') {
       say,
       resume,
       text,
+      map: mapPanel,
+      language: language(),
+      // The player typed LINGUA or LANGUAGE: the page follows the game.
+      onLanguage: (code) => {
+        if (code !== language()) switchLanguage(code);
+      },
       onStopped: (exitStatus) => {
         window.cunicolariaStatus = exitStatus;
-        showEnd('La partita è finita.');
+        showEnd(tr('La partita è finita.'));
       },
     },
   );
@@ -142,10 +165,9 @@ function start(resume = '', text = '') {
     showEnd(text);
   };
   createGame(run, {
-    map: mapPanel,
-    onAbort: () => stop('Il gioco si è interrotto per un errore interno.'),
+    onAbort: () => stop(tr('Il gioco si è interrotto per un errore interno.')),
   }).catch(() => {
-    if (window.cunicolariaStatus === undefined) stop('Non sono riuscito a caricare il gioco.');
+    if (window.cunicolariaStatus === undefined) stop(tr('Non sono riuscito a caricare il gioco.'));
   });
 }
 
@@ -229,16 +251,16 @@ $('download').addEventListener('click', () => {
   try {
     text = window.localStorage.getItem(storageKey(SAVE_NAME));
   } catch {
-    say('La memoria del browser non è disponibile.');
+    say(tr('La memoria del browser non è disponibile.'));
     focusGame();
     return;
   }
   const bytes = text === null ? null : storageToBytes(text);
   if (!bytes) {
-    say('Non c\'è ancora nessun salvataggio: scrivi SALVA nel gioco.');
+    say(tr("Non c'è ancora nessun salvataggio: scrivi SALVA nel gioco."));
   } else {
     downloadFile(new Blob([bytes], { type: 'application/octet-stream' }), SAVE_NAME);
-    say(`Salvataggio scaricato come ${SAVE_NAME}.`);
+    say(fill(tr('Salvataggio scaricato come %s.'), SAVE_NAME));
   }
   focusGame();
 });
@@ -254,36 +276,18 @@ uploadInput.addEventListener('cancel', focusGame);
 // the file "il file": the page names it by the name the player chose.
 let checker = null;
 async function uploadProblem(bytes) {
-  checker ??= createGame(
-    {
-      upload: new Uint8Array(),
-      verdict: null,
-      uploadBytes() {
-        return this.upload;
-      },
-      uploadVerdict(reason) {
-        this.verdict = reason;
-      },
-    },
-    { noInitialRun: true },
-  ).catch(() => {
+  checker ??= createGame(new UploadCheck(), { noInitialRun: true }).catch(() => {
     checker = null;
     return null;
   });
   const module = await checker;
   if (!module) return null;
-  const { host: check } = module;
-  check.upload = bytes;
-  check.verdict = null;
   try {
-    module._check_upload();
+    return module.host.check(module, bytes);
   } catch {
     checker = null;  // a module that failed is not asked again
     return null;
-  } finally {
-    check.upload = new Uint8Array();
   }
-  return check.verdict;
 }
 
 uploadInput.addEventListener('change', async () => {
@@ -294,22 +298,26 @@ uploadInput.addEventListener('change', async () => {
     return;
   }
   if (file.size > MAX_SAVE_BYTES) {
-    sayNaming('', file.name, ' è troppo grande per essere un salvataggio.');
+    sayNaming('', file.name, tr(' è troppo grande per essere un salvataggio.'));
   } else {
     const bytes = await file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
-    const problem = bytes ? await uploadProblem(bytes) : 'non sono riuscito a leggerlo';
+    const problem = bytes ? await uploadProblem(bytes) : tr('non sono riuscito a leggerlo');
     if (problem === null) {
-      say('Non sono riuscito a controllare il file: riprova tra un attimo.');
+      say(tr('Non sono riuscito a controllare il file: riprova tra un attimo.'));
     } else if (problem !== '') {
       // Only a game saved before can have stayed as it was.
-      const kept = readStorage(storageKey(SAVE_NAME)) === null ? '' : ' Il salvataggio di prima è rimasto com\'era.';
-      sayNaming('', file.name, ` non è stato caricato: ${problem}.${kept}`);
+      const kept = readStorage(storageKey(SAVE_NAME)) === null ? '' : tr(" Il salvataggio di prima è rimasto com'era.");
+      sayNaming('', file.name, fill(tr(' non è stato caricato: %s.%s'), problem, kept));
     } else {
       try {
         window.localStorage.setItem(storageKey(SAVE_NAME), bytesToStorage(bytes));
-        sayNaming('Salvataggio ', file.name, ' caricato: scrivi RIPRENDI per continuare quella partita.');
+        sayNaming(
+          tr('Salvataggio '),
+          file.name,
+          tr(' caricato: scrivi RIPRENDI per continuare quella partita.'),
+        );
       } catch {
-        say('Non riesco a conservare il salvataggio nella memoria del browser.');
+        say(tr('Non riesco a conservare il salvataggio nella memoria del browser.'));
       }
     }
   }
@@ -321,7 +329,7 @@ uploadInput.addEventListener('change', async () => {
 $('transcript').addEventListener('click', () => {
   const text = host?.screen.transcript ?? '';
   downloadFile(new Blob([text], { type: 'text/plain;charset=utf-8' }), 'cunicolaria-trascrizione.txt');
-  say('Trascrizione scaricata.');
+  say(tr('Trascrizione scaricata.'));
   focusGame();
 });
 

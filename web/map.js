@@ -1,10 +1,15 @@
 // The map panel: the places the player has visited, drawn floor by floor as the
-// game hands them over at every turn start (engine/map_view.cpp), with the list
-// MAPPA prints as its text. What the player knows is kept in a storage item of
-// its own and handed back to the game when it starts; "Cancella la mappa"
-// empties it.
+// game hands them over at every turn start (engine/map_view.cpp, through the
+// host of web/host.js), with the list MAPPA prints as its text. What the player
+// knows is kept in a storage item of its own and handed back to the game when it
+// starts; "Cancella la mappa" empties it.
+
+import { fill, tr } from './language.js';
 
 export const MAP_KEY = 'cunicolaria:mappa';
+// The game's letters for up and down, in Italian (A, B) and in English (U, D).
+const UP = new Set(['A', 'U']);
+const DOWN = new Set(['B', 'D']);
 
 const SVG = 'http://www.w3.org/2000/svg';
 // One square of a floor's sheet, and the room's box inside it, in SVG units
@@ -94,10 +99,10 @@ function drawSheet(floor, here) {
     if (from && to) {
       const [x1, y1] = centre(from);
       const [x2, y2] = centre(to);
-      const stairs = exit.direction === 'A' || exit.direction === 'B';
+      const stairs = UP.has(exit.direction) || DOWN.has(exit.direction);
       element('line', { x1, y1, x2, y2, class: stairs ? 'map-exit map-stairs' : 'map-exit' }, svg);
     }
-    if (exit.direction === 'A' || exit.direction === 'B') {
+    if (UP.has(exit.direction) || DOWN.has(exit.direction)) {
       const list = marks.get(exit.from) ?? [];
       list.push(exit);
       marks.set(exit.from, list);
@@ -107,7 +112,7 @@ function drawSheet(floor, here) {
     const place = places.get(room.room);
     const isHere = room.room === here;
     const group = element('g', { class: isHere ? 'map-room map-here' : 'map-room' }, svg);
-    element('title', {}, group).textContent = isHere ? `${room.name} (sei qui)` : room.name;
+    element('title', {}, group).textContent = isHere ? fill(tr('%s (sei qui)'), room.name) : room.name;
     element('rect', { x: place.x, y: place.y, width: BOX_WIDTH, height: BOX_HEIGHT, rx: 4 }, group);
     const lines = labelLines(room.name);
     const first = place.y + BOX_HEIGHT / 2 - ((lines.length - 1) * LINE_HEIGHT) / 2;
@@ -117,7 +122,7 @@ function drawSheet(floor, here) {
     });
     // Up at the top right corner, down at the bottom right.
     for (const exit of marks.get(room.room) ?? []) {
-      const up = exit.direction === 'A';
+      const up = UP.has(exit.direction);
       const text = element(
         'text',
         { x: place.x + BOX_WIDTH - 7, y: up ? place.y + 9 : place.y + BOX_HEIGHT - 5, class: 'map-arrow' },
@@ -171,23 +176,25 @@ export class MapPanel {
     }
     forget.addEventListener('click', () => {
       this.forget();
-      say('Mappa cancellata.');
+      say(tr('Mappa cancellata.'));
       focusGame();
     });
     this.showEmpty();
   }
 
-  // --- What the game asks (web/browser_keeper.cpp) -------------------------------
+  // --- What the game asks, through its host (web/host.js) ---------------------------
   // The knowledge kept by an earlier visit, '' for none.
   keptKnowledge() {
     return readKept();
   }
 
-  // At every turn start: the knowledge to keep, and the drawing of it.
-  keep(knowledge, drawing) {
-    if (this.forgetting) return;
-    writeKept(knowledge);
-    this.draw(readDrawing(drawing));
+  // At every turn start: the knowledge to keep, then the drawing of it.
+  keepKnowledge(knowledge) {
+    if (!this.forgetting) writeKept(knowledge);
+  }
+
+  show(drawing) {
+    if (!this.forgetting) this.draw(readDrawing(drawing));
   }
 
   // Whether the player emptied the map since the game last asked; asked at every
@@ -208,7 +215,7 @@ export class MapPanel {
   showEmpty() {
     const note = document.createElement('p');
     note.className = 'map-empty';
-    note.textContent = 'La mappa è vuota: si disegna mentre esplori.';
+    note.textContent = tr('La mappa è vuota: si disegna mentre esplori.');
     this.sheets.replaceChildren(note);
     this.list.textContent = '';
   }

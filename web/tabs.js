@@ -6,6 +6,8 @@
 // over stops the other tab first: it stops reading and keeping, says so, and
 // answers; only then does this tab go on from the turn that tab kept last.
 
+import { tr } from './language.js';
+
 const LOCK = 'cunicolaria:partita-in-corso';
 const CHANNEL = 'cunicolaria:schede';
 // How long a tab that takes the game over waits for the other one's answer: a tab
@@ -53,7 +55,7 @@ export function playInOneTab({ panel, play, stop }) {
   // The offer takes the focus on a tab just opened; on a tab taken over it does
   // not, so that keys the player was still typing there take nothing back.
   const showPanel = (message, focus) => {
-    text.textContent = message;
+    text.textContent = tr(message);
     panel.hidden = false;
     if (focus) button.focus();
   };

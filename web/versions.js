@@ -5,6 +5,8 @@
 // it, takes the new version at once if it is the only one open, loading itself
 // again, so that reloading is always enough to get the new version.
 
+import { tr } from './language.js';
+
 export const NEW_VERSION = 'C\'è una nuova versione: ricarica la pagina quando vuoi.';
 
 // `say(text)` writes the page's status line.
@@ -32,7 +34,7 @@ export function watchVersions(say) {
       asked = true;
       worker.postMessage({ type: 'take-over-if-alone' });
     }
-    say(NEW_VERSION);
+    say(tr(NEW_VERSION));
   };
   const follow = (worker) => {
     if (!worker) return;

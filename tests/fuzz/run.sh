@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs one fuzz target, or all three side by side, for a bounded time, then stops.
+# Runs one fuzz target, or all four side by side, for a bounded time, then stops.
 #
-#   tests/fuzz/run.sh fuzz_game|fuzz_saved_game|fuzz_loader|all SECONDS
+#   tests/fuzz/run.sh fuzz_game|fuzz_saved_game|fuzz_loader|fuzz_kept_history|all SECONDS
 #
 # Builds the fuzz build first if needed (clang-14, with AddressSanitizer and
 # UndefinedBehaviorSanitizer; set FUZZ_BUILD to choose its folder, build-fuzz by
@@ -10,25 +10,25 @@
 # corpus in the build folder. A crash leaves its input in <build>/artifacts/<target>/
 # and the status is non-zero; keep that input as tests/fuzz/regressions/<target>/<name>
 # once the fault is fixed.
-# With all, the three targets are built at once and then run at the same time, each
-# on one processor with its output in <build>/<target>.log; what each found is
-# printed when all three are done.
+# With all, the four targets are built at once and then run at the same time, each
+# with its output in <build>/<target>.log; what each found is printed when all
+# four are done.
 # Extra arguments after SECONDS go to libFuzzer (for example -jobs=4 -workers=4).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 if [ $# -lt 2 ]; then
-  echo "usage: $0 fuzz_game|fuzz_saved_game|fuzz_loader|all SECONDS [libFuzzer options]" >&2
+  echo "usage: $0 fuzz_game|fuzz_saved_game|fuzz_loader|fuzz_kept_history|all SECONDS [libFuzzer options]" >&2
   exit 2
 fi
 target=$1
 seconds=$2
 shift 2
-all_targets=(fuzz_game fuzz_saved_game fuzz_loader)
+all_targets=(fuzz_game fuzz_saved_game fuzz_loader fuzz_kept_history)
 case $target in
   all) targets=("${all_targets[@]}") ;;
-  fuzz_game | fuzz_saved_game | fuzz_loader) targets=("$target") ;;
+  fuzz_game | fuzz_saved_game | fuzz_loader | fuzz_kept_history) targets=("$target") ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 build=${FUZZ_BUILD:-$root/build-fuzz}
@@ -62,6 +62,7 @@ fuzz() {
     fuzz_game) max_len=8192 ;;
     fuzz_saved_game) max_len=2048 ;;
     fuzz_loader) max_len=16384 ;;
+    fuzz_kept_history) max_len=16384 ;;
   esac
   local corpus=$build/corpus/$target artifacts=$build/artifacts/$target
   mkdir -p "$corpus" "$artifacts"

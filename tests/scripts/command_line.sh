@@ -26,9 +26,13 @@ refused() {
   [ "$status" = 2 ] || fail "$* gave status $status, not 2"
   [ -z "$out" ] || fail "$* started a game"
   [ "$(head -n 1 <<<"$err")" = "cunicolaria: $message" ] || fail "$* said: $err"
-  [ "$(sed -n 2p <<<"$err")" = 'Uso: cunicolaria [--nuova] [--plain] [--log FILE] [--help] [--version]' ] ||
+  [ "$(sed -n 2p <<<"$err")" = 'Uso: cunicolaria [--nuova] [--plain] [--log FILE] [--remglk [OPZIONI JSON]]' ] ||
     fail "$* gave no usage: $err"
 }
 refused 'opzione sconosciuta: --bogus' --bogus
 refused 'manca il nome del file dopo --log' --plain --log
 refused 'manca il nome del file dopo --log' --log=
+refused 'le opzioni degli strumenti JSON valgono solo con --remglk' -singleturn
+refused 'dopo -width serve un numero intero da 1 a 99999' --remglk -fm -width 0
+refused 'un solo file del mondo, non anche b.dat' a.dat b.dat
+refused '--remglk non va con --plain né con --log' --remglk --plain

@@ -13,7 +13,7 @@ bin=$(dirname "$1")/tests/fuzz
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ran=0
-for target in fuzz_game fuzz_saved_game fuzz_loader; do
+for target in fuzz_game fuzz_saved_game fuzz_loader fuzz_kept_history; do
   inputs=()
   for folder in "$fuzz/regressions/$target" "$fuzz/corpus/$target"; do
     [ -d "$folder" ] && inputs+=("$folder")

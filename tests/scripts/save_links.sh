@@ -10,7 +10,8 @@
 # It needs root and setpriv, to act as the three users; without them it is skipped
 # (and fails under CI=true, which runs as root). With CUNICOLARIA_BOTH_LINK_RULES=1
 # the table is played a second time with /proc/sys/fs/protected_symlinks switched
-# the other way, and the setting is put back however the test ends.
+# the other way (tests/scripts/link_rule.bash), and the setting is put back
+# however the test ends.
 # Usage: save_links.sh GAME
 set -euo pipefail
 source "$(dirname "$0")/skip.bash"
@@ -23,16 +24,13 @@ setpriv --reuid 4242 --regid 4242 --clear-groups -- true 2>/dev/null ||
 
 other=4243
 folder_owner=4244
-rule=/proc/sys/fs/protected_symlinks
-rule_at_start=$(cat "$rule" 2>/dev/null || echo unknown)
+source "$(dirname "$0")/link_rule.bash"
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
 cleanup() {
   cd /
   rm -rf "$scratch"
-  if [ "$rule_at_start" != unknown ] && [ "$(cat "$rule")" != "$rule_at_start" ]; then
-    echo "$rule_at_start" > "$rule"
-  fi
+  restore_link_rule
 }
 trap cleanup EXIT
 # Where every user may run it, whatever folder the build is in.
@@ -206,7 +204,7 @@ play_row() {
 }
 
 play_table() {
-  echo "protected_symlinks is $(cat "$rule" 2>/dev/null || echo unknown)"
+  echo "protected_symlinks is $(link_rule)"
   local player row
   for player in 0 4242; do
     for row in "${rows[@]}"; do
@@ -218,15 +216,13 @@ play_table() {
 }
 
 play_table
-if [ "${CUNICOLARIA_BOTH_LINK_RULES:-}" = 1 ] && [ "$rule_at_start" != unknown ]; then
-  echo $((1 - rule_at_start)) > "$rule"
-  play_table
-  echo "$rule_at_start" > "$rule"
-fi
-
 rows_played=$((${#rows[@]} * 2))
-[ "${CUNICOLARIA_BOTH_LINK_RULES:-}" = 1 ] && [ "$rule_at_start" != unknown ] &&
+if [ "${CUNICOLARIA_BOTH_LINK_RULES:-}" = 1 ] && hold_link_rule &&
+  set_link_rule $((1 - link_rule_at_start)); then
+  play_table
+  restore_link_rule
   rows_played=$((rows_played * 2))
+fi
 if [ $failures -gt 0 ]; then
   echo "$failures of $rows_played rows failed"
   exit 1

@@ -17,28 +17,6 @@ namespace {
 
 constexpr int kPhoneBooth = 42;  // where the solution types TELEFONA
 
-// The commands on the lines of a solution, as the player reads them.
-std::vector<std::string> listed_commands(const std::vector<std::string>& lines) {
-  std::string text;
-  bool inside = false;
-  for (const std::string& line : lines) {
-    if (!inside && line.starts_with(kCommandsIntro)) {
-      inside = true;
-      text = line.substr(kCommandsIntro.size());
-    } else if (inside) {
-      text += ' ' + line;
-    }
-  }
-  std::vector<std::string> commands;
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = std::min(text.find(", ", start), text.size());
-    commands.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return commands;
-}
-
 TEST(HintRoutesTest, AWayAsLongAsTheMapListsItsCommandsInOrder) {
   testing::GameHarness t{testing::AtFirstPrompt{}};
   Game& g = t.game;
@@ -68,7 +46,7 @@ TEST(HintRoutesTest, AWayAsLongAsTheMapListsItsCommandsInOrder) {
   route.emplace_back("PRENDI GETTONE");
   route.insert(route.end(), way, "N");
   route.emplace_back("TELEFONA");
-  const std::vector<std::string> listed = listed_commands(lines);
+  const std::vector<std::string> listed = commands_in(lines);
   ASSERT_GT(listed.size(), way) << "not even the way to the token";
   ASSERT_LE(listed.size(), route.size());
   route.resize(listed.size());

@@ -32,6 +32,10 @@ export async function openBrowser() {
   if (!executablePath) throw new Error('no chromium on PATH');
   const server = await serveFolder(SITE);
   const browser = await chromium.launch(launchOptions(executablePath));
+  // The page speaks the browser's language: every context is Italian unless a
+  // test asks for another (`locale`, Playwright's option).
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = (options = {}) => newContext({ locale: 'it-IT', ...options });
   return {
     server,
     browser,

@@ -15,7 +15,8 @@ after(async () => {
   await session?.close();
 });
 
-const COMMANDS = 'Scrivi, un comando alla volta: ';
+// The openings of a solution's commands: one alone, or several.
+const COMMANDS = ['Scrivi, un comando alla volta: ', 'Scrivi: '];
 const hintButton = (game) => game.page.getByRole('button', { name: 'Dammi un suggerimento', exact: true });
 const section = (game) => game.page.locator('#hints');
 
@@ -27,12 +28,19 @@ async function askForHint(game) {
   return game.status();
 }
 
-// The commands of a solution as the status area shows it.
+// The commands of a solution as the status area shows it, a run of one command
+// ("ASPETTA (3 volte)") as many times as it is to be typed.
 function commandsIn(hint) {
-  const at = hint.indexOf(COMMANDS);
-  if (at < 0) return [];
-  const rest = hint.slice(at + COMMANDS.length);
-  return rest.slice(0, rest.indexOf('.')).split(', ');
+  const opening = COMMANDS.find((words) => hint.includes(words));
+  if (opening === undefined) return [];
+  const rest = hint.slice(hint.indexOf(opening) + opening.length);
+  return rest
+    .slice(0, rest.indexOf('.'))
+    .split(', ')
+    .flatMap((item) => {
+      const run = /^(.*) \((\d+) volte\)$/.exec(item);
+      return run ? Array(Number(run[2])).fill(run[1]) : [item];
+    });
 }
 
 // The native game's reply to SUGGERIMENTO after `lines`, as the status area shows it.
@@ -122,6 +130,24 @@ test('the hints seen are kept with the game in progress, and a new game starts a
   // The new game, kept without a hint asked, does not take the old one's back.
   await game.command('N');
   await game.reload('Continua la partita');
+  assert.match(await askForHint(game), /^Suggerimento 1 di 3:/);
+  await finish(game);
+});
+
+test('at the play-again question the button leaves the answer to the player too', async () => {
+  const game = await session.newGame();
+  await game.pastIntroduction();
+  for (const move of ['B', 'O', 'N', 'A', 'E', 'E', 'BACIA CASSIERA']) await game.command(move);
+  const ending = game.page.locator('#undo-ending');
+  for (let presses = 0; presses < 6 && !(await ending.isVisible()); ++presses) await game.press('Space');
+  const question = await game.screen();
+  assert.ok(question.includes('Vuoi giocare ancora ?'));
+  assert.match(await askForHint(game), /^Il suggerimento arriva appena il gioco aspetta un comando\.$/);
+  assert.equal(await game.screen(), question);
+  // The word typed there is no answer either; ANNULLA takes the ending back, and
+  // at the prompt the button gives hints again.
+  assert.match(await game.command('SUGGERIMENTO'), /I suggerimenti arrivano quando aspetto un comando/);
+  await game.command('ANNULLA');
   assert.match(await askForHint(game), /^Suggerimento 1 di 3:/);
   await finish(game);
 });

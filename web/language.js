@@ -1,0 +1,127 @@
+// The page's language, Italian or English: chosen by ?lingua=en (or it) in the
+// address, else by the player's earlier choice, kept in this browser, else by
+// the browser's own languages; Italian when none of them says. The page's own
+// texts are written in Italian, in index.html and in the scripts; the English
+// ones are in web/texts_en.js, keyed by the Italian, as the game's catalogues
+// are. The game's text comes from the game itself, in the language the page
+// hands it at the start and switches it to at a command prompt.
+import english from './texts_en.js';
+
+export const LANGUAGE_KEY = 'cunicolaria:lingua';
+const CATALOGUES = { it: null, en: english };
+// The edition's word that switches the game, in the language it switches to.
+const SWITCH_WORDS = { it: 'LINGUA IT', en: 'LANGUAGE EN' };
+const SWITCH_LINE = /^\s*(?:LINGUA|LANGUAGE)\s+(IT|EN)\s*$/i;
+
+let current = 'it';
+
+function known(code) {
+  const primary = String(code ?? '').toLowerCase().split(/[-_]/)[0];
+  return Object.hasOwn(CATALOGUES, primary) ? primary : null;
+}
+
+// The language the page starts in.
+export function chosenLanguage() {
+  const asked = known(new URLSearchParams(window.location.search).get('lingua'));
+  if (asked) return asked;
+  try {
+    const kept = known(window.localStorage.getItem(LANGUAGE_KEY));
+    if (kept) return kept;
+  } catch {
+    // no storage: the browser's languages decide
+  }
+  for (const code of navigator.languages ?? [navigator.language]) {
+    const found = known(code);
+    if (found) return found;
+  }
+  return 'it';
+}
+
+export function language() {
+  return current;
+}
+
+// The page's text `italian` in the page's language (or in `code`).
+export function tr(italian, code = current) {
+  return CATALOGUES[code]?.[italian] ?? italian;
+}
+
+// `pattern` with each "%s" replaced by the next of `values`.
+export function fill(pattern, ...values) {
+  let next = 0;
+  return pattern.replace(/%s/g, () => String(values[next++] ?? ''));
+}
+
+// The line that switches the game to `code`, and the language a line the player
+// typed switches the game to (null for any other line).
+export function switchWord(code) {
+  return SWITCH_WORDS[code];
+}
+export function languageOfSwitch(line) {
+  const found = SWITCH_LINE.exec(line ?? '');
+  return found ? found[1].toLowerCase() : null;
+}
+
+// --- The document's own texts ------------------------------------------------------
+// Each text node and label keeps the Italian it was written in, so that the page
+// can go from one language to the other and back. The game's text is not the
+// page's: it is left alone.
+const ATTRIBUTES = ['aria-label', 'title', 'placeholder'];
+const originalText = new WeakMap();
+const originalAttributes = new WeakMap();
+const GAME_TEXT = '#screen, #announce, #map-list, #map-sheets, #status';
+
+function translated(original) {
+  const key = original.trim();
+  if (key === '') return original;
+  return original.replace(key, tr(key));
+}
+
+export function translateDocument(root = document.body) {
+  document.documentElement.lang = current;
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT, {
+    acceptNode: (node) =>
+      node.nodeType === Node.ELEMENT_NODE && node.matches(GAME_TEXT)
+        ? NodeFilter.FILTER_REJECT
+        : NodeFilter.FILTER_ACCEPT,
+  });
+  for (let node = walker.currentNode; node; node = walker.nextNode()) {
+    if (node.nodeType === Node.TEXT_NODE) {
+      if (!originalText.has(node)) originalText.set(node, node.nodeValue);
+      node.nodeValue = translated(originalText.get(node));
+      continue;
+    }
+    if (!originalAttributes.has(node)) {
+      const kept = {};
+      for (const name of ATTRIBUTES) {
+        if (node.hasAttribute(name)) kept[name] = node.getAttribute(name);
+      }
+      originalAttributes.set(node, kept);
+    }
+    for (const [name, value] of Object.entries(originalAttributes.get(node))) {
+      node.setAttribute(name, translated(value));
+    }
+  }
+}
+
+// Makes `code` the page's language: its texts, the switch's state, the choice
+// kept for the next visit, and an address without ?lingua (which would
+// otherwise outvote the choice on a reload).
+export function setLanguage(code, { keep = true } = {}) {
+  current = known(code) ?? 'it';
+  translateDocument();
+  for (const button of document.querySelectorAll('#language button[data-language]')) {
+    button.setAttribute('aria-pressed', String(button.dataset.language === current));
+  }
+  if (!keep) return;
+  try {
+    window.localStorage.setItem(LANGUAGE_KEY, current);
+  } catch {
+    // the choice lasts as long as the page
+  }
+  const address = new URL(window.location.href);
+  if (address.searchParams.has('lingua')) {
+    address.searchParams.delete('lingua');
+    window.history.replaceState(window.history.state, '', address);
+  }
+}
