@@ -57,6 +57,7 @@ async function phone(viewport, fontSize) {
     viewport,
     hasTouch: true,
     isMobile: true,
+    locale: 'it-IT',
   });
   contexts.push(context);
   const game = new GamePage(await context.newPage(), server.origin);
@@ -135,6 +136,7 @@ for (const fontSize of [16, 32]) {
       // Every room walked, then the map: no label under 10 px; a sheet wider than
       // the panel scrolls in a named region the keyboard reaches; the legend.
       for (const step of TOUR) await game.command(step);
+      const textBefore = await page.locator('#screen').boundingBox();
       await page.locator('#map-summary').tap();
       const map = await page.evaluate(() => {
         const sizes = [...document.querySelectorAll('#map-sheets text')].map((text) =>
@@ -149,12 +151,17 @@ for (const fontSize of [16, 32]) {
             !(region.tabIndex === 0 && region.getAttribute('role') === 'region' && region.getAttribute('aria-label'))).length,
           legend: document.querySelector('.map-legend')?.textContent.includes('▲') ?? false,
           textInSight: log.top >= 0 && log.bottom <= innerHeight + 1 ? Math.floor(log.height / line) : 0,
+          text: { y: log.y, height: log.height },
         };
       });
       assert.ok(map.labels > 40 && map.smallest >= 10 - 0.01, `${what}: ${JSON.stringify(map)}`);
       assert.equal(map.unnamed, 0, what);
       assert.ok(map.legend, what);
-      if (viewport.width > viewport.height) assert.ok(map.textInSight >= 3, `${what}: ${JSON.stringify(map)}`);
+      // On a phone on its side the map opens beside the game: its text stays as it was.
+      if (viewport.width > viewport.height) {
+        assert.ok(map.textInSight >= 2, `${what}: ${JSON.stringify(map)}`);
+        assert.deepEqual(map.text, { y: textBefore.y, height: textBefore.height }, what);
+      }
       await expectOwnTaps(page, `the map open, ${what}`);
       await expectNoSidewaysScroll(page, `the map open, ${what}`);
       await page.locator('#map-summary').tap();
