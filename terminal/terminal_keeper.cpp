@@ -92,6 +92,7 @@ void TerminalKeeper::forget() {
 }
 
 void TerminalKeeper::write() {
+  file_.set_language(console_.language());
   const std::string failure = file_.write(kept_game_text(game_));
   if (failure.empty()) {
     failure_said_ = false;

@@ -607,12 +607,13 @@ export class Host {
     if (hadFocus && !shown && !field.hidden) field.focus({ preventScroll: true });
   }
 
-  // A click on Sì or No: the answer, as if typed; what the field held stays there.
-  answer(text) {
+  // A click on Sì or No: the answer (S or N, in the game's language), as if
+  // typed; what the field held stays there.
+  answer(yes) {
     if (!this.isReadingLine()) return;
     const { field } = this.elements;
     const draft = field.value;
-    this.sendLine(text);
+    this.sendLine(tr(yes ? 'S' : 'N', this.gameLanguage));
     field.value = draft;
   }
 

@@ -209,8 +209,8 @@ field.addEventListener('keydown', (event) => {
 
 proceed.addEventListener('click', () => host?.sendKey(32));
 // The answers to a yes/no question: the same lines as typing them.
-$('answer-yes').addEventListener('click', () => host?.answer('S'));
-$('answer-no').addEventListener('click', () => host?.answer('N'));
+$('answer-yes').addEventListener('click', () => host?.answer(true));
+$('answer-no').addEventListener('click', () => host?.answer(false));
 // ANNULLA's buttons: the same line as typing it.
 for (const button of [undo, undoEnding]) button.addEventListener('click', () => host?.takeBack());
 proceed.addEventListener('keydown', (event) => {

@@ -242,7 +242,7 @@ export class MapPanel {
     if (stairs) {
       const legend = document.createElement('p');
       legend.className = 'map-legend';
-      legend.textContent = '▲ e ▼: di qui sei salito o sceso a un altro piano.';
+      legend.textContent = tr('▲ e ▼: di qui sei salito o sceso a un altro piano.');
       parts.push(legend);
     }
     this.sheets.replaceChildren(...parts);
@@ -258,7 +258,7 @@ export class MapPanel {
       if (scrolls) {
         region.tabIndex = 0;
         region.setAttribute('role', 'region');
-        region.setAttribute('aria-label', `Mappa: ${region.dataset.floor}, scorre di lato`);
+        region.setAttribute('aria-label', fill(tr('Mappa: %s, scorre di lato'), region.dataset.floor));
       } else {
         region.removeAttribute('tabindex');
         region.removeAttribute('role');

@@ -26,10 +26,11 @@ FileStore::Loaded BrowserStorage::load(const std::string& name) {
   const int length = page::storage_load(name);
   if (length == -1) {
     result.status = LoadStatus::missing;
-    result.reason = browser_reasons::kMissing;
+    result.reason = tr(language(), browser_reasons::kMissing);
   } else if (length < 0) {
     result.status = LoadStatus::unreadable;
-    result.reason = length == -2 ? browser_reasons::kStorageUnavailable : browser_reasons::kDamaged;
+    result.reason = tr(language(), length == -2 ? browser_reasons::kStorageUnavailable
+                                                : browser_reasons::kDamaged);
   } else {
     result.status = LoadStatus::ok;
     result.bytes = page::take(length);
@@ -42,9 +43,9 @@ std::string BrowserStorage::save(const std::string& name, std::string_view bytes
     case 0:
       return "";
     case 1:
-      return std::string(browser_reasons::kStorageFull);
+      return std::string(tr(language(), browser_reasons::kStorageFull));
     default:
-      return std::string(browser_reasons::kStorageUnavailable);
+      return std::string(tr(language(), browser_reasons::kStorageUnavailable));
   }
 }
 
