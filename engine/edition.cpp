@@ -10,8 +10,8 @@ namespace {
 
 // The engine's own words, ANNULLA first.
 constexpr EditionWord kEngineWords[] = {
-    {"ANNULLA", take_back_a_move},
-    {"MAPPA", show_map},
+    {N_("ANNULLA"), take_back_a_move},
+    {N_("MAPPA"), show_map},
 };
 
 constexpr const char* kWentBack = N_("Torni indietro di una mossa.");

@@ -21,11 +21,11 @@ KeptInMemory& no_keeper() {
 }
 }  // namespace
 
-Game::Game(Screen& screen_, const StoryBindings& story_, std::string_view data_)
+Game::Game(Screen& screen_, const StoryBindings& story_, Worlds worlds_)
     : screen(screen_),
       story(story_),
-      worlds{nullptr, data_},
-      data(data_),
+      worlds(worlds_),
+      data(worlds_(screen_.console().language())),
       own_edition_(std::in_place, no_keeper(), story_),
       edition(*own_edition_) {}
 
@@ -177,7 +177,7 @@ std::string input_field(std::string_view line) {
 bool Game::ask_yes_no(std::string_view question) {
   while (true) {
     screen.print(question);
-    screen.print(" ? ");
+    screen.print(tr(" ? "));
     if (edition.ending_can_be_taken_back()) edition.keeper.reading_play_again();
     const std::string line = screen.read_line();
     if (edition.ending_can_be_taken_back() &&

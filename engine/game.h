@@ -40,10 +40,19 @@ struct Command {
 // The built-in data text of each language: one world with the same tables,
 // numbers and codes in every language, or one text for all of them.
 struct Worlds {
-  std::string_view (*of)(Language) = nullptr;
-  std::string_view only;
+  // NOLINTNEXTLINE(google-explicit-constructor): a text is a world for every language
+  Worlds(std::string_view only_one) : only(only_one) {}
+  // NOLINTNEXTLINE(google-explicit-constructor): the same, from a text held elsewhere
+  Worlds(const std::string& only_one) : only(only_one) {}
+  // NOLINTNEXTLINE(google-explicit-constructor): the built-in worlds, builtin_data
+  Worlds(std::string_view (*of_language)(Language)) : of(of_language) {}
+  Worlds(std::string_view (*of_language)(Language), std::string_view only_one)
+      : of(of_language), only(only_one) {}
 
   std::string_view operator()(Language language) const { return of ? of(language) : only; }
+
+  std::string_view (*of)(Language) = nullptr;
+  std::string_view only;
 };
 
 class Game {
@@ -54,10 +63,8 @@ class Game {
   // data text in the console's language; `edition` is the session's, which
   // outlives this game.
   Game(Screen& screen, const StoryBindings& story, Worlds worlds, Edition& edition);
-  Game(Screen& screen, const StoryBindings& story, std::string_view data, Edition& edition)
-      : Game(screen, story, Worlds{nullptr, data}, edition) {}
   // A game with no session around it (tests, checks): its edition is its own.
-  Game(Screen& screen, const StoryBindings& story, std::string_view data);
+  Game(Screen& screen, const StoryBindings& story, Worlds worlds);
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 

@@ -46,7 +46,20 @@ std::string_view floor_name(const MapLayout& layout, int f, Language language) {
 
 // The letter of a direction as the player types it in `language`.
 std::string_view direction_letter(int direction, Language language) {
-  return trc(language, "direction", kDirectionLetters[direction]);
+  switch (direction) {
+    case 1:
+      return trc(language, "direction", "N");
+    case 2:
+      return trc(language, "direction", "S");
+    case 3:
+      return trc(language, "direction", "E");
+    case 4:
+      return trc(language, "direction", "O");
+    case 5:
+      return trc(language, "direction", "A");
+    default:
+      return trc(language, "direction", "B");
+  }
 }
 
 void add_number(std::string& out, int value) {

@@ -98,14 +98,9 @@ int play(Console& console, const StoryBindings& story, Worlds worlds, HistoryKee
   }
 }
 
-int play(Console& console, const StoryBindings& story, std::string_view data,
-         HistoryKeeper& keeper) {
-  return play(console, story, Worlds{nullptr, data}, keeper);
-}
-
-int play(Console& console, const StoryBindings& story, std::string_view data) {
+int play(Console& console, const StoryBindings& story, Worlds worlds) {
   KeptInMemory keeper;
-  return play(console, story, data, keeper);
+  return play(console, story, worlds, keeper);
 }
 
 }  // namespace cunicolaria

@@ -17,10 +17,7 @@ namespace cunicolaria {
 // without the title and the introduction, and one that does not fit is reported to it and a new
 // game starts.
 int play(Console& console, const StoryBindings& story, Worlds worlds, HistoryKeeper& keeper);
-// The same with one data text for every language.
-int play(Console& console, const StoryBindings& story, std::string_view data,
-         HistoryKeeper& keeper);
 // The same, with the history kept in memory only.
-int play(Console& console, const StoryBindings& story, std::string_view data);
+int play(Console& console, const StoryBindings& story, Worlds worlds);
 
 }  // namespace cunicolaria

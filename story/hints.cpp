@@ -51,8 +51,8 @@ constexpr std::size_t kScreenColumns = Screen::kWidth - 1;
 // The lines of `level` (0 to 3) of `section` of data/hints.txt, joined into one
 // paragraph; empty when there are none. Read where the text lies: only when a
 // hint is asked for.
-std::string paragraph(std::string_view section, int level) {
-  std::string_view data = hint_data();
+std::string paragraph(Language language, std::string_view section, int level) {
+  std::string_view data = hint_data(language);
   std::string text;
   bool inside = false;
   while (!data.empty()) {
@@ -86,8 +86,9 @@ std::string filled(std::string text, std::initializer_list<Value> values) {
   return text;
 }
 
-std::string phrase(std::string_view section, std::initializer_list<Value> values = {}) {
-  return filled(paragraph(section, 0), values);
+std::string phrase(Language language, std::string_view section,
+                   std::initializer_list<Value> values = {}) {
+  return filled(paragraph(language, section, 0), values);
 }
 
 void add_broken(std::vector<std::string>& lines, const std::string& text) {
@@ -96,16 +97,16 @@ void add_broken(std::vector<std::string>& lines, const std::string& text) {
 }
 
 // A length of time as the hints say it: "un'ora e 5 minuti".
-std::string duration(long minutes) {
+std::string duration(Language language, long minutes) {
   const long hours = minutes / 60;
   const long rest = minutes % 60;
-  const std::string h =
-      hours == 1 ? phrase("=un_ora") : phrase("=ore", {{"n", std::to_string(hours)}});
-  const std::string m =
-      rest == 1 ? phrase("=un_minuto") : phrase("=minuti", {{"n", std::to_string(rest)}});
+  const std::string h = hours == 1 ? phrase(language, "=un_ora")
+                                   : phrase(language, "=ore", {{"n", std::to_string(hours)}});
+  const std::string m = rest == 1 ? phrase(language, "=un_minuto")
+                                  : phrase(language, "=minuti", {{"n", std::to_string(rest)}});
   if (hours == 0) return m;
   if (rest == 0) return h;
-  return phrase("=ore_e_minuti", {{"ore", h}, {"minuti", m}});
+  return phrase(language, "=ore_e_minuti", {{"ore", h}, {"minuti", m}});
 }
 
 // --- Reading the state -----------------------------------------------------------
@@ -644,7 +645,7 @@ class Route {
     for (std::size_t i = 0; i < count; ++i) {
       const int direction = moves[i];
       if (room_ == kStreet && direction == 0) {
-        if (card_shown_ == 0) type("MOSTRA TESSERINO");
+        if (card_shown_ == 0) type(N_("MOSTRA TESSERINO"));
         card_shown_ = 0;  // the officer's gate takes it
       }
       type(kDirectionWords[static_cast<std::size_t>(direction)]);
@@ -661,7 +662,7 @@ class Route {
   }
 
   void show_card() {
-    if (card_shown_ == 0) type("MOSTRA TESSERINO");
+    if (card_shown_ == 0) type(N_("MOSTRA TESSERINO"));
     card_shown_ = 1;
   }
 
@@ -669,7 +670,8 @@ class Route {
   const Commands& commands() const { return commands_; }
 
  private:
-  static constexpr std::array<const char*, 6> kDirectionWords = {"N", "S", "E", "O", "A", "B"};
+  static constexpr std::array<const char*, 6> kDirectionWords = {N_("N"), N_("S"), N_("E"),
+                                                                 N_("O"), N_("A"), N_("B")};
 
   const Game& g_;
   Ways ways_;
@@ -682,7 +684,7 @@ class Route {
 // gate and the card shown to the officer, up to the wait for him.
 Route to_romolo(const Game& g) {
   Route route(g);
-  if (!card_at_hand_outside(g)) route.fetch(kIdentityCard, "PRENDI TESSERINO");
+  if (!card_at_hand_outside(g)) route.fetch(kIdentityCard, N_("PRENDI TESSERINO"));
   route.go(kStreet);
   route.show_card();
   return route;
@@ -701,12 +703,12 @@ Commands meet_romolo(const Game& g, bool at_the_watch) {
   Route route = to_romolo(g);
   const int wait = romolo_wait(g, route.commands().count);
   if (at_the_watch) {
-    for (int n = 0; n < wait; ++n) route.type("GUARDA OROLOGIO");
+    for (int n = 0; n < wait; ++n) route.type(N_("GUARDA OROLOGIO"));
   } else {
-    for (int n = (wait + kSpentAction - 1) / kSpentAction; n > 0; --n) route.type("ASPETTA");
+    for (int n = (wait + kSpentAction - 1) / kSpentAction; n > 0; --n) route.type(N_("ASPETTA"));
   }
-  route.type("CHIEDI FIRMA");
-  route.type("N");
+  route.type(N_("CHIEDI FIRMA"));
+  route.type(N_("N"));
   return route.commands();
 }
 
@@ -719,82 +721,82 @@ Commands solve(const Game& g, std::size_t o, bool at_the_watch) {
       route.go(kEntrance);
       break;
     case obstacle::card:
-      route.fetch(kIdentityCard, "PRENDI TESSERINO");
+      route.fetch(kIdentityCard, N_("PRENDI TESSERINO"));
       break;
     case obstacle::own_name:
-      route.type("FIRMA PETIZIONE");
+      route.type(N_("FIRMA PETIZIONE"));
       break;
     case obstacle::token:
-      route.fetch(kToken, "PRENDI GETTONE");
+      route.fetch(kToken, N_("PRENDI GETTONE"));
       break;
     case obstacle::call:
-      if (!carried(g, kToken)) route.fetch(kToken, "PRENDI GETTONE");
+      if (!carried(g, kToken)) route.fetch(kToken, N_("PRENDI GETTONE"));
       route.go(kPhoneBooth);
-      route.type("TELEFONA");
+      route.type(N_("TELEFONA"));
       break;
     case obstacle::card_players:
       route.go(kCardPlayersRoom);
-      route.type("CHIEDI FIRMA");
+      route.type(N_("CHIEDI FIRMA"));
       break;
     case obstacle::bag:
       if (carried(g, kPaperBag)) {
         route.go(kComputerRoom);
-        route.type("APRI SACCHETTO");
+        route.type(N_("APRI SACCHETTO"));
       } else {
         route.go(lying_in(g, kPaperBag));
-        route.type("APRI SACCHETTO");
-        route.type("PRENDI DISCHETTO");
+        route.type(N_("APRI SACCHETTO"));
+        route.type(N_("PRENDI DISCHETTO"));
       }
       break;
     case obstacle::manual:
-      route.fetch(kManual, "PRENDI LIBRO");
+      route.fetch(kManual, N_("PRENDI LIBRO"));
       break;
     case obstacle::osvaldo:
       if (!carried(g, kManual) && at(g, kManual) != kOsvaldoRoom) {
-        route.fetch(kManual, "PRENDI LIBRO");
+        route.fetch(kManual, N_("PRENDI LIBRO"));
       }
       route.go(kOsvaldoRoom);
-      route.type("LASCIA LIBRO");
+      route.type(N_("LASCIA LIBRO"));
       break;
     case obstacle::student:
-      if (lying_in(g, kDisk) != kComputerRoom) route.fetch(kDisk, "PRENDI DISCHETTO");
+      if (lying_in(g, kDisk) != kComputerRoom) route.fetch(kDisk, N_("PRENDI DISCHETTO"));
       route.go(kComputerRoom);
-      route.type("INFILA DISCHETTO");
+      route.type(N_("INFILA DISCHETTO"));
       break;
     case obstacle::meal_ticket:
       if (!ticket_to_buy(g)) {
-        route.fetch(kMealTicket, "PRENDI BUONO");
+        route.fetch(kMealTicket, N_("PRENDI BUONO"));
       } else {
-        if (!money_at_hand_for_ticket(g)) route.fetch(kMoney, "PRENDI SOLDI");
+        if (!money_at_hand_for_ticket(g)) route.fetch(kMoney, N_("PRENDI SOLDI"));
         route.go(kGentlemansRoom);
-        route.type("COMPRA BUONO");
+        route.type(N_("COMPRA BUONO"));
       }
       break;
     case obstacle::perpetual:
       if (!carried(g, kMealTicket) && !gone(g, kMealTicket) && at(g, kMealTicket) != kGardenPath) {
-        route.fetch(kMealTicket, "PRENDI BUONO");
+        route.fetch(kMealTicket, N_("PRENDI BUONO"));
       }
       route.go(kGardenPath);
-      if (!gone(g, kMealTicket)) route.type("OFFRI BUONO");
-      route.type("CHIEDI FIRMA");
+      if (!gone(g, kMealTicket)) route.type(N_("OFFRI BUONO"));
+      route.type(N_("CHIEDI FIRMA"));
       break;
     case obstacle::nina:
       route.go(kNinasRoom);
-      route.type("CHIEDI FIRMA");
+      route.type(N_("CHIEDI FIRMA"));
       break;
     case obstacle::child:
       route.go(room_of(g, kChild));
-      route.type("CONSOLA BIMBA");
+      route.type(N_("CONSOLA BIMBA"));
       break;
     case obstacle::girl:
       route.go(room_of(g, kGirl));
-      route.type("BACIA RAGAZZINA");
+      route.type(N_("BACIA RAGAZZINA"));
       break;
     case obstacle::romolo:
       return meet_romolo(g, at_the_watch);
     default:
       route.go(kDeansOffice);
-      route.type("MOSTRA PETIZIONE");
+      route.type(N_("MOSTRA PETIZIONE"));
       break;
   }
   return route.commands();
@@ -813,13 +815,18 @@ std::string_view lost_for_good(const Game& g) {
 // The commands as the player reads them: after their opening, one line broken
 // between commands, a run of one command said once with its count where that is
 // shorter.
-void add_commands(std::vector<std::string>& lines, std::span<const std::string_view> commands) {
+void add_commands(Language language, std::vector<std::string>& lines,
+                  std::span<const std::string_view> italian) {
+  // Planned in the Italian words of the code, typed in the player's.
+  std::vector<std::string_view> commands;
+  for (const std::string_view command : italian) commands.push_back(tr(language, command));
   std::vector<std::string> items;
   for (std::size_t i = 0; i < commands.size();) {
     std::size_t run = 1;
     while (i + run < commands.size() && commands[i + run] == commands[i]) ++run;
-    std::string said_once = phrase(
-        "=ripetuto", {{"comando", std::string(commands[i])}, {"volte", std::to_string(run)}});
+    std::string said_once =
+        phrase(language, "=ripetuto",
+               {{"comando", std::string(commands[i])}, {"volte", std::to_string(run)}});
     if (run >= 3 && utf8::length(said_once) < run * (commands[i].size() + 2)) {
       items.push_back(std::move(said_once));
     } else {
@@ -827,8 +834,8 @@ void add_commands(std::vector<std::string>& lines, std::span<const std::string_v
     }
     i += run;
   }
-  std::string line =
-      paragraph(items.size() == 1 && commands.size() == 1 ? "=un_comando" : "=comandi", 0);
+  std::string line = paragraph(
+      language, items.size() == 1 && commands.size() == 1 ? "=un_comando" : "=comandi", 0);
   for (std::size_t i = 0; i < items.size(); ++i) {
     // A command and its comma, or the full stop after the last one.
     const std::string item = items[i] + (i + 1 < items.size() ? "," : ".");
@@ -844,13 +851,14 @@ void add_commands(std::vector<std::string>& lines, std::span<const std::string_v
 
 // The signatures and the time left, as the petition and the watch tell them.
 void add_afternoon(const Game& g, std::vector<std::string>& lines) {
+  const Language language = g.language();
   const long signatures = g.state.signatures;
   if (signatures == 0) {
-    add_broken(lines, phrase("=firme_nessuna"));
+    add_broken(lines, phrase(language, "=firme_nessuna"));
   } else if (signatures == 1) {
-    add_broken(lines, phrase("=firme_una"));
+    add_broken(lines, phrase(language, "=firme_una"));
   } else {
-    add_broken(lines, phrase("=firme", {{"firme", std::to_string(signatures)}}));
+    add_broken(lines, phrase(language, "=firme", {{"firme", std::to_string(signatures)}}));
   }
   const long left = g.state.timer_1;
   const long day_minutes = 12L * 60;
@@ -861,29 +869,30 @@ void add_afternoon(const Game& g, std::vector<std::string>& lines) {
   const std::string minutes = std::to_string(minute);
   std::string time;
   if (hour == 1) {
-    time = minute == 0 ? phrase("=ora_una_in_punto") : phrase("=ora_una", {{"minuti", minutes}});
+    time = minute == 0 ? phrase(language, "=ora_una_in_punto")
+                       : phrase(language, "=ora_una", {{"minuti", minutes}});
   } else {
-    time = minute == 0 ? phrase("=ora_in_punto", {{"ore", hours}})
-                       : phrase("=ora", {{"ore", hours}, {"minuti", minutes}});
+    time = minute == 0 ? phrase(language, "=ora_in_punto", {{"ore", hours}})
+                       : phrase(language, "=ora", {{"ore", hours}, {"minuti", minutes}});
   }
   if (left <= 0) {
-    add_broken(lines, phrase("=tramontato", {{"ora", time}}));
+    add_broken(lines, phrase(language, "=tramontato", {{"ora", time}}));
     return;
   }
   const bool one = left / 60 == 1 || left == 1;
-  add_broken(lines,
-             phrase(one ? "=manca" : "=mancano", {{"ora", time}, {"durata", duration(left)}}));
+  add_broken(lines, phrase(language, one ? "=manca" : "=mancano",
+                           {{"ora", time}, {"durata", duration(language, left)}}));
 }
 
 // Whether the plan reaches the dean in time, and with how much to spare.
-void add_fit(const Forecast& f, std::vector<std::string>& lines) {
+void add_fit(Language language, const Forecast& f, std::vector<std::string>& lines) {
   const int spare = f.left - f.needed;
-  const std::string needed = duration(f.needed);
+  const std::string needed = duration(language, f.needed);
   if (spare == 0) {
-    add_broken(lines, phrase("=ultimo_minuto", {{"durata", needed}}));
+    add_broken(lines, phrase(language, "=ultimo_minuto", {{"durata", needed}}));
   } else {
-    add_broken(lines, phrase(spare < kLittleToSpare ? "=appena_in_tempo" : "=in_tempo",
-                             {{"durata", needed}, {"margine", duration(spare)}}));
+    add_broken(lines, phrase(language, spare < kLittleToSpare ? "=appena_in_tempo" : "=in_tempo",
+                             {{"durata", needed}, {"margine", duration(language, spare)}}));
   }
 }
 
@@ -906,9 +915,10 @@ void suggest(Game& g) {
 // The lines of a level, the solution's commands after level 3.
 std::vector<std::string> level_lines(const Game& game, std::size_t o, int level,
                                      bool at_the_watch) {
+  const Language language = game.language();
   std::vector<std::string> lines;
   const Puzzle& p = kPuzzles[o];
-  std::string text = paragraph(p.id, level);
+  std::string text = paragraph(language, p.id, level);
   if (level == kHintLevels) {
     // The level 3 that fits the case, where the data has one of its own.
     std::string_view variant;
@@ -919,15 +929,15 @@ std::vector<std::string> level_lines(const Game& game, std::size_t o, int level,
         romolo_wait(game, to_romolo(game).commands().count) > 0) {
       variant = "romolo:orologio";
     }
-    if (!variant.empty()) text = paragraph(variant, level);
+    if (!variant.empty()) text = paragraph(language, variant, level);
   }
   if (const int room = lying_in(game, kIdentityCard); o == obstacle::card && room != 0) {
-    text = filled(text, {{"luogo", std::string(kMapLayout.name_of(room, game.tables))}});
+    text = filled(text, {{"luogo", std::string(map_layout(language).name_of(room, game.tables))}});
   }
   add_broken(lines, text);
   if (level == kHintLevels) {
     const Commands commands = solve(game, o, at_the_watch);
-    if (commands.count > 0) add_commands(lines, commands.all());
+    if (commands.count > 0) add_commands(language, lines, commands.all());
   }
   return lines;
 }
@@ -1016,9 +1026,9 @@ Forecast forecast(const Game& game) {
   return f;
 }
 
-std::vector<std::string> hint_text(std::string_view section, int level) {
+std::vector<std::string> hint_text(std::string_view section, int level, Language language) {
   std::vector<std::string> lines;
-  add_broken(lines, paragraph(section, level));
+  add_broken(lines, paragraph(language, section, level));
   return lines;
 }
 
@@ -1029,27 +1039,29 @@ std::vector<std::string> hint_level(const Game& game, std::size_t puzzle, int le
 // Never inlined into SUGGERIMENTO's routine: that one prints, and the browser's
 // build instruments whatever prints for its waits; this part waits for nothing.
 [[gnu::noinline]] std::vector<std::string> next_hint(const Game& game, HintProgress& progress) {
+  const Language language = game.language();
   std::vector<std::string> lines;
   const Forecast f = forecast(game);
   if (f.lost == "!tardi") {
-    add_broken(lines,
-               phrase(f.lost, {{"durata", duration(f.needed)}, {"resto", duration(f.left)}}));
+    add_broken(lines, phrase(language, f.lost,
+                             {{"durata", duration(language, f.needed)},
+                              {"resto", duration(language, f.left)}}));
   } else if (!f.lost.empty()) {
-    add_broken(lines, phrase(f.lost));
+    add_broken(lines, phrase(language, f.lost));
   } else if (f.order.empty()) {
-    add_broken(lines, phrase("=niente"));
+    add_broken(lines, phrase(language, "=niente"));
   } else {
     const std::size_t next = f.order.front();
     if (progress.shown[next] >= kHintLevels) {
-      add_broken(lines, phrase("=ripeto"));
+      add_broken(lines, phrase(language, "=ripeto"));
       for (std::string& line : level_lines(game, next, kHintLevels, f.at_the_watch)) {
         lines.push_back(std::move(line));
       }
     } else {
       const int level = ++progress.shown[next];
       add_broken(lines, level == kHintLevels
-                            ? phrase("=soluzione")
-                            : phrase("=livello", {{"livello", std::to_string(level)}}));
+                            ? phrase(language, "=soluzione")
+                            : phrase(language, "=livello", {{"livello", std::to_string(level)}}));
       for (std::string& line : level_lines(game, next, level, f.at_the_watch)) {
         lines.push_back(std::move(line));
       }
@@ -1057,13 +1069,13 @@ std::vector<std::string> hint_level(const Game& game, std::size_t puzzle, int le
   }
   lines.emplace_back();
   add_afternoon(game, lines);
-  if (f.lost.empty() && !f.order.empty()) add_fit(f, lines);
+  if (f.lost.empty() && !f.order.empty()) add_fit(language, f, lines);
   return lines;
 }
 
-std::vector<std::string> commands_in(const std::vector<std::string>& lines) {
-  const std::string one = paragraph("=un_comando", 0);
-  const std::string many = paragraph("=comandi", 0);
+std::vector<std::string> commands_in(const std::vector<std::string>& lines, Language language) {
+  const std::string one = paragraph(language, "=un_comando", 0);
+  const std::string many = paragraph(language, "=comandi", 0);
   std::string text;
   bool inside = false;
   for (const std::string& line : lines) {
@@ -1079,7 +1091,7 @@ std::vector<std::string> commands_in(const std::vector<std::string>& lines) {
   if (!text.ends_with('.')) return commands;
   text.pop_back();
   // A repeated command: the phrase around {comando} and {volte}.
-  const std::string repeated = paragraph("=ripetuto", 0);
+  const std::string repeated = paragraph(language, "=ripetuto", 0);
   const std::size_t command_at = repeated.find("{comando}");
   const std::size_t times_at = repeated.find("{volte}");
   const std::string between = repeated.substr(command_at + 9, times_at - command_at - 9);
@@ -1124,7 +1136,7 @@ bool HintProgress::take_text(std::string_view text) {
 void bind_hints(StoryBindings& b) {
   for (EditionWord& word : b.edition_words) {
     if (word.word == nullptr) {
-      word = {"SUGGERIMENTO", suggest};
+      word = {N_("SUGGERIMENTO"), suggest};
       return;
     }
   }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/messages.h"
+
 namespace cunicolaria {
 
 class Game;
@@ -85,10 +87,12 @@ std::vector<std::string> hint_level(const Game& game, std::size_t puzzle, int le
 
 // The text of one level of a section of data/hints.txt as the screen shows it,
 // broken at its width, with nothing filled in; empty when there is no such text.
-std::vector<std::string> hint_text(std::string_view section, int level);
+std::vector<std::string> hint_text(std::string_view section, int level,
+                                   Language language = kItalian);
 
 // The commands that the lines of a solution list, as the player reads them, a
 // repeated one as many times as it is to be typed; empty when there are none.
-std::vector<std::string> commands_in(const std::vector<std::string>& lines);
+std::vector<std::string> commands_in(const std::vector<std::string>& lines,
+                                     Language language = kItalian);
 
 }  // namespace cunicolaria

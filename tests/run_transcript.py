@@ -7,6 +7,7 @@ Optional companions:
   <name>.sit      placed as SITUAZ.SIT in the scratch folder before the run
   <name>.sit.out  SITUAZ.SIT must equal it after the run ("absent" if it must not exist)
   <name>.status   the expected exit status (default 0)
+  <name>.args     more options for the game, on one line (e.g. --lingua en)
 Usage: run_transcript.py GAME CASE.in [--update]   (--update rewrites .out from the run)
 """
 import difflib
@@ -34,8 +35,11 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         if os.path.exists(base + ".sit"):
             shutil.copyfile(base + ".sit", os.path.join(scratch, "SITUAZ.SIT"))
-        run = subprocess.run([game, "--plain"], input=keyboard(case), cwd=scratch,
-                             capture_output=True, timeout=120)
+        args = open(base + ".args").read().split() if os.path.exists(base + ".args") else []
+        # Italian unless the case asks otherwise, whatever the machine's locale.
+        env = dict(os.environ, LANGUAGE="it")
+        run = subprocess.run([game, "--plain"] + args, input=keyboard(case), cwd=scratch,
+                             capture_output=True, timeout=120, env=env)
         saved = os.path.join(scratch, "SITUAZ.SIT")
         saved_bytes = open(saved, "rb").read() if os.path.isfile(saved) else None
     failures = []

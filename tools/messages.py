@@ -23,9 +23,9 @@ import unicodedata
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PO_DIR = ROOT / "po"
 TEMPLATE = PO_DIR / "cunicolaria.pot"
-# Where the player's texts are written: every C++ source of the game itself.
-SOURCE_GLOBS = ["*.cpp", "*.h", "console/*.cpp", "console/*.h", "engine/*.cpp", "engine/*.h",
-                "story/*.cpp", "story/*.h", "web/*.cpp", "web/*.h", "data/*.cpp", "data/*.h"]
+# Where the player's texts are written: every C++ source of the game itself, not
+# of its tests, benchmarks or builds.
+NOT_THE_GAME = {"tests", "bench", "tools", "packaging", "docs", "node_modules", ".git"}
 WIDTH = 79  # the widest line on the 80-column screen
 
 LITERAL = r'"(?:[^"\\\n]|\\.)*"'
@@ -109,12 +109,13 @@ def strip_comments(code):
 
 
 def sources():
-    seen = set()
-    for pattern in SOURCE_GLOBS:
-        for path in sorted(ROOT.glob(pattern)):
-            if path.is_file() and path not in seen:
-                seen.add(path)
-                yield path
+    for path in sorted(ROOT.rglob("*")):
+        parts = path.relative_to(ROOT).parts
+        if path.suffix not in (".cpp", ".h") or not path.is_file():
+            continue
+        if parts[0] in NOT_THE_GAME or parts[0].startswith("build"):
+            continue
+        yield path
 
 
 def extract():
