@@ -268,7 +268,7 @@ uploadInput.addEventListener('cancel', focusGame);
 // game: it answers also while none runs (the offer to continue a game, a game
 // stopped by an error). Resolves to the reason it would refuse the file, empty
 // when it would take it, null when the check cannot be loaded. The reason calls
-// the file "il file": the page names it by the name the player chose.
+// the file "il file" ("the file"): the page names it by the name the player chose.
 let checker = null;
 async function uploadProblem(bytes) {
   checker ??= createGame(
@@ -281,6 +281,8 @@ async function uploadProblem(bytes) {
       uploadVerdict(reason) {
         this.verdict = reason;
       },
+      // The reason in the page's language of the moment.
+      language,
     },
     { noInitialRun: true },
   ).catch(() => {

@@ -16,7 +16,7 @@ export default {
   "SALVA conserva la partita in questo browser, RIPRENDI la riporta al punto in cui l'hai salvata; BASTA chiude la partita.":
     'SAVE keeps the game in this browser, RESTORE takes it back to where you saved it; QUIT ends the game.',
   "ANNULLA, o il pulsante «Annulla la mossa», annulla l'ultima mossa, anche più volte di fila fino all'inizio del pomeriggio. Funziona anche dopo un finale: rispondi ANNULLA a «Vuoi giocare ancora ?», o premi «Annulla l'ultima mossa».":
-    'UNDO, or the “Undo move” button, takes back the last move, again and again if you like, all the way to the start of the afternoon. It works after an ending too: answer UNDO to “Do you want to play again ?”, or press “Undo last move”.',
+    'UNDO, or the “Undo move” button, takes back the last move, again and again if you like, all the way to the start of the afternoon. It works after an ending too: answer UNDO to “Do you want to play again?”, or press “Undo last move”.',
   'Ogni comando ti costa un minuto del pomeriggio, e il tramonto non aspetta.':
     'Every command costs you a minute of the afternoon, and the sunset waits for no one.',
   'Se non sai più che cosa provare, scrivi SUGGERIMENTO, o apri «Un suggerimento»: ogni volta ti dice qualcosa di più, e solo la terza volta la soluzione. Non costa nessun minuto.':
@@ -92,6 +92,6 @@ export default {
   // turn start, which the page reads: as the English edition has them.
   ANNULLA: 'UNDO',
   SUGGERIMENTO: 'HINT',
-  'Cosa devo fare ? ': 'What shall I do ? ',
+  'Cosa devo fare ? ': 'What shall I do? ',
   'Sei ': 'You are ',
 };

@@ -37,7 +37,20 @@ EM_JS(void, js_take_upload, (char* destination), {
 EM_JS(void, js_upload_verdict, (const char* reason, int length), {
   Module["host"].uploadVerdict(UTF8ToString(reason, length));
 });
+
+// The page's language ("it", "en"), which the game starts in (web/language.js);
+// the upload check's host has none, and its reason is then Italian.
+EM_JS(void, js_page_language, (char* destination, int size), {
+  const host = Module["host"];
+  stringToUTF8(typeof host.language === "function" ? host.language() : "it", destination, size);
+});
 // clang-format on
+
+cunicolaria::Language page_language() {
+  char code[16] = {};
+  js_page_language(code, static_cast<int>(sizeof code));
+  return cunicolaria::Language::named(code).value_or(cunicolaria::kItalian);
+}
 
 std::string bytes_from(int length, void (*take)(char*)) {
   std::string bytes(static_cast<std::size_t>(length), '\0');
@@ -54,7 +67,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
   static const cunicolaria::LoadedTables builtin =
       cunicolaria::load_tables(cunicolaria::builtin_data());
   const std::string bytes = bytes_from(js_upload_length(), js_take_upload);
-  const std::string reason = cunicolaria::saved_game_problem(bytes, builtin.tables);
+  const std::string reason =
+      cunicolaria::saved_game_problem(bytes, builtin.tables, page_language());
   js_upload_verdict(reason.data(), static_cast<int>(reason.size()));
 }
 
@@ -63,9 +77,10 @@ int main() {
   {
     cunicolaria::BrowserStorage files;
     cunicolaria::WebConsole console(files);
+    console.set_language(page_language());
     cunicolaria::BrowserKeeper keeper(console, bytes_from(js_resume_length(), js_take_resume));
-    status = cunicolaria::play(console, cunicolaria::story_bindings(), cunicolaria::builtin_data(),
-                               keeper);
+    status = cunicolaria::play(console, cunicolaria::story_bindings(),
+                               cunicolaria::Worlds{cunicolaria::builtin_data, {}}, keeper);
   }
   js_program_stopped(status);
   return status;
