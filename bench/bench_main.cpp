@@ -11,8 +11,11 @@
 #include <string>
 
 #include "console/plain_console.h"
+#include "console/screen.h"
 #include "data/builtin_data.h"
+#include "engine/game.h"
 #include "engine/session.h"
+#include "story/hints.h"
 #include "story/story.h"
 #include "tests/support/memory_files.h"
 
@@ -82,6 +85,48 @@ void LongSession(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LongSession)->Unit(benchmark::kMillisecond);
+
+// A keyboard that more lines can be typed into.
+class TypedInput : public PlainConsole::Input {
+ public:
+  void type(std::string_view bytes) { pending_.append(bytes); }
+  int next_byte() override {
+    return pos_ < pending_.size() ? static_cast<unsigned char>(pending_[pos_++]) : -1;
+  }
+
+ private:
+  std::string pending_;
+  std::size_t pos_ = 0;
+};
+
+// SUGGERIMENTO's work, the plan of the afternoon and the reply: at the first
+// prompt of a new game, where all thirteen obstacles of the plan are open, and
+// after the first eight commands of the hints' own afternoon.
+void Hint(benchmark::State& state) {
+  TypedInput in;
+  Discard out;
+  MemoryFiles files;
+  PlainConsole console(in, out, files);
+  Screen screen(console);
+  Game game(screen, story_bindings(), builtin_data());
+  in.type("   ");
+  try {
+    game.run();
+  } catch (const EndOfInput&) {
+  }
+  const char* const commands[] = {"FIRMA PETIZIONE", "O", "CHIEDI FIRMA", "E", "S", "B",
+                                  "PRENDI GETTONE",  "E"};
+  for (long n = 0; n < state.range(0); ++n) {
+    in.type(std::string(commands[n]) + "\n");
+    game.read_and_run_command();
+    game.turn_start();
+  }
+  for (auto _ : state) {
+    HintProgress progress;
+    benchmark::DoNotOptimize(next_hint(game, progress));
+  }
+}
+BENCHMARK(Hint)->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,7 +11,10 @@
 #   instructions (the session's count less a run that stops at the first prompt,
 #   divided by the commands) and in wall time;
 # - peak resident memory of the whole session, and of an afternoon held at the
-#   watch for 6,000 turns (the history of the afternoon at its bound).
+#   watch for 6,000 turns (the history of the afternoon at its bound);
+# - SUGGERIMENTO, the plan of the afternoon and its reply, at the first prompt of a
+#   new game, where the plan's search is the widest: in instructions (a run that
+#   asks for one hint less a run that stops at the first prompt) and wall time.
 # Instruction counts need valgrind, the peak /usr/bin/time (Debian: valgrind, time).
 set -euo pipefail
 
@@ -29,6 +32,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 printf '   ' > first_prompt.txt  # the title screen, the introduction, the first pause
+printf '   SUGGERIMENTO\n' > first_hint.txt
 
 # The commands typed at the prompt in the session (not the answers nor the spaces).
 "$game" --plain < "$session" > session_screen.txt
@@ -70,6 +74,10 @@ if command -v valgrind >/dev/null; then
   row "  an empty program, for comparison" "$(grouped "$empty_ir")" ""
   row "a command, instructions (average of $commands)" "$(grouped "$per_command")" \
     "target < 15,000"
+  cg hint.cg "$game" --plain < first_hint.txt > /dev/null
+  hint_ir=$(( $(totals hint.cg) - start_run_ir ))
+  row "SUGGERIMENTO at the first prompt, instructions" "$(grouped "$hint_ir")" \
+    "well under 1 ms"
 else
   row "instructions" "(no valgrind)" ""
 fi
@@ -94,6 +102,9 @@ for _ in range(30):
 times.sort()
 print(f"  a whole process to the first prompt and out (median)|{times[15] * 1000:.2f} ms|")
 print(f"a command, wall time in process|{session['per_command'] * 1e6:.2f} us|")
+for name, what, target in (("Hint/0", "at the first prompt", "target < 1,000 us"),
+                           ("Hint/8", "eight commands on", "")):
+    print(f"SUGGERIMENTO {what}, wall time in process|{runs[name]['real_time']:.1f} us|{target}")
 PY
 while IFS='|' read -r what value target; do row "$what" "$value" "$target"; done < rows.txt
 

@@ -66,24 +66,6 @@ bool read_number(const json& value, double& out) {
   return true;
 }
 
-// Whether `next` goes on the paragraph whose last row is `row`: the screen broke
-// the line there only because the next word would not fit in 80 columns. A row
-// that ends early ends its paragraph (a list's line, a reply), and a row broken
-// at its blanks joins again with one blank.
-bool same_paragraph(std::string_view row, std::string_view next) {
-  if (row.empty() || next.empty() || row.back() == ' ' || next.front() == ' ') return false;
-  const std::size_t word_end = next.find(' ');
-  const std::string_view word = next.substr(0, word_end);
-  return utf8::length(row) + 1 + utf8::length(word) > 80;
-}
-
-// The flat text of a row: its texts, and its moves as blanks.
-std::string flat_text(const std::vector<std::string>& pieces) {
-  std::string text;
-  for (const std::string& piece : pieces) text += piece;
-  return text;
-}
-
 }  // namespace
 
 // --- Metrics -------------------------------------------------------------------------
@@ -154,43 +136,36 @@ bool RemGlkConsole::start() {
 
 void RemGlkConsole::write(std::string_view utf8) {
   if (over_ || suppressing_) return;
-  std::size_t start = 0;
-  while (start <= utf8.size()) {
-    const std::size_t end = utf8.find('\n', start);
-    const std::string_view piece =
-        utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (!piece.empty()) {
-      std::vector<Run>& runs = row().runs;
-      if (!runs.empty() && !runs.back().move && runs.back().style == "normal") {
-        runs.back().text.append(piece);
-      } else {
-        runs.push_back(Run{"normal", std::string(piece)});
-      }
-    }
+  while (true) {
+    const std::size_t end = utf8.find('\n');
+    reflow_.text(utf8.substr(0, end));
     if (end == std::string_view::npos) break;
-    end_row();
-    start = end + 1;
+    reflow_.end_row();
+    utf8.remove_prefix(end + 1);
   }
 }
 
 void RemGlkConsole::move_to_column(int from, int to) {
-  if (over_ || suppressing_ || to <= from) return;
-  row().runs.push_back(Run{"normal", {}, true, from, to});
-  row().laid_out = true;
+  if (over_ || suppressing_) return;
+  reflow_.move(from, to);
+}
+
+void RemGlkConsole::keep_apart() {
+  if (over_ || suppressing_) return;
+  reflow_.keep_apart();
 }
 
 void RemGlkConsole::clear_screen() {
   if (over_ || suppressing_) return;
-  rows_.assign(1, Row{});
+  reflow_.clear();
+  reflow_ = Reflow();
+  sent_open_ = WrittenRow{};
+  echoes_.clear();
   cleared_ = true;
   if (blank_status_at_clear_) {
     status_.clear();
     blank_status_at_clear_ = false;
   }
-}
-
-void RemGlkConsole::end_row() {
-  rows_.push_back(Row{});
 }
 
 void RemGlkConsole::set_status(std::string text) {
@@ -199,82 +174,88 @@ void RemGlkConsole::set_status(std::string text) {
   blank_status_at_clear_ = false;
 }
 
-// The rows written since the latest update as the buffer's text elements: an
-// empty row is an empty line, a laid-out row one preformatted line as it stands,
-// and the rows of a paragraph of prose one element, joined as the narrow screens
-// join them. The last row, when something stands on it, goes open: what is
-// written on it next is appended to it.
+namespace {
+
+json element(std::string_view style, std::string_view text) {
+  return json{{"content", json::array({run(style, text)})}};
+}
+
+json appended(std::string_view style, std::string_view text) {
+  return json{{"append", true}, {"content", json::array({run(style, text)})}};
+}
+
+// A paragraph as one text element: prose and lines as text that a front end
+// wraps, the rows the game laid out by columns (the title's, a table's) as they
+// stand, in the preformatted style; an empty row as an empty line.
+json element_of(const Paragraph& p) {
+  switch (p.kind) {
+    case ParagraphKind::blank:
+      return json::object();
+    case ParagraphKind::prose:
+      return element("normal", p.text);
+    case ParagraphKind::line:
+      // A row laid out by its blanks (the help's table) keeps its columns.
+      if (p.text.starts_with(' ') ||
+          p.text.substr(0, p.text.find_last_not_of(' ') + 1).find("  ") != std::string::npos) {
+        return element("preformatted", p.rows.empty() ? p.text : p.rows.front());
+      }
+      return element("normal", p.text);
+    case ParagraphKind::centred:
+    case ParagraphKind::laid_out:
+      break;
+  }
+  return element("preformatted", p.rows.empty() ? std::string() : p.rows.front());
+}
+
+}  // namespace
+
+// What was written since the latest update, as the buffer's text elements: one
+// a paragraph, what goes on after a row left open appended to it. The row still
+// open (a prompt, a question) goes last, open: what follows on it is appended.
 std::vector<json> RemGlkConsole::story_elements() {
   std::vector<json> out;
   if (!notice_.empty()) {
-    out.push_back(json{{"content", json::array({run("normal", notice_)})}});
+    out.push_back(element("normal", notice_));
     notice_.clear();
   }
-  const auto pieces_of = [](const Row& row) {
-    std::vector<std::string> pieces;
-    for (const Run& r : row.runs) {
-      pieces.push_back(r.move ? std::string(static_cast<std::size_t>(r.to - r.from), ' ') : r.text);
-    }
-    return pieces;
-  };
-  const auto runs_of = [&](const Row& row) {
-    json content = json::array();
-    for (const Run& r : row.runs) {
-      const std::string text =
-          r.move ? std::string(static_cast<std::size_t>(r.to - r.from), ' ') : r.text;
-      if (!content.empty() && content.back()["style"] == r.style) {
-        content.back()["text"] = content.back()["text"].get<std::string>() + text;
-      } else {
-        content.push_back(run(r.style, text));
+  out.insert(out.end(), echoes_.begin(), echoes_.end());
+  echoes_.clear();
+  for (const Paragraph& p : reflow_.take_all()) {
+    if (!sent_open_.text.empty() && !p.rows.empty()) {
+      // The paragraph begins with the row that the latest update left open.
+      const std::string& first = p.rows.front();
+      const std::size_t sent = first.starts_with(sent_open_.text) ? sent_open_.text.size() : 0;
+      if (first.size() > sent) out.push_back(appended("normal", first.substr(sent)));
+      sent_open_ = WrittenRow{};
+      if (p.rows.size() > 1) {
+        std::string rest = p.rows[1];
+        for (std::size_t i = 2; i < p.rows.size(); ++i) rest += ' ' + p.rows[i];
+        out.push_back(element("normal", rest));
       }
-    }
-    return content;
-  };
-  const auto prose = [](const Row& row) {
-    return !row.laid_out && !row.continues &&
-           std::all_of(row.runs.begin(), row.runs.end(),
-                       [](const Run& r) { return r.style == "normal"; });
-  };
-
-  const std::size_t count = rows_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Row& row = rows_[i];
-    const bool last = i + 1 == count;
-    if (last && row.runs.empty()) break;
-    if (row.continues) {
-      if (!row.runs.empty()) out.push_back(json{{"append", true}, {"content", runs_of(row)}});
       continue;
     }
-    if (row.runs.empty()) {
-      out.push_back(json::object());
-      continue;
-    }
-    if (row.laid_out) {
-      out.push_back(
-          json{{"content", json::array({run("preformatted", flat_text(pieces_of(row)))})}});
-      continue;
-    }
-    if (!prose(row)) {
-      out.push_back(json{{"content", runs_of(row)}});
-      continue;
-    }
-    std::string paragraph = flat_text(pieces_of(row));
-    std::string previous = paragraph;
-    while (i + 1 < count && prose(rows_[i + 1]) && !rows_[i + 1].runs.empty()) {
-      const std::string next = flat_text(pieces_of(rows_[i + 1]));
-      if (!same_paragraph(previous, next)) break;
-      paragraph += ' ';
-      paragraph += next;
-      previous = next;
-      ++i;
-    }
-    out.push_back(json{{"content", json::array({run("normal", paragraph)})}});
+    sent_open_ = WrittenRow{};
+    out.push_back(element_of(p));
   }
-  const Row& current = rows_.back();
-  const bool open = current.continues || !current.runs.empty();
-  rows_.assign(1, Row{});
-  row().continues = open;
+  const WrittenRow& open = reflow_.open_row();
+  if (open.text.size() > sent_open_.text.size() && open.text.starts_with(sent_open_.text)) {
+    const std::string more = open.text.substr(sent_open_.text.size());
+    out.push_back(sent_open_.text.empty() ? element("normal", more) : appended("normal", more));
+    sent_open_ = open;
+  }
   return out;
+}
+
+void RemGlkConsole::reopen_row() {
+  reflow_ = Reflow();
+  sent_open_ = kept_open_;
+  if (kept_open_.text.empty()) return;
+  std::string_view text = kept_open_.text;
+  if (kept_open_.indent > 0) {
+    reflow_.move(1, kept_open_.indent + 1);
+    text.remove_prefix(std::min(text.size(), static_cast<std::size_t>(kept_open_.indent)));
+  }
+  reflow_.text(text);
 }
 
 void RemGlkConsole::retain(const std::vector<json>& elements) {
@@ -587,8 +568,12 @@ std::optional<std::string> RemGlkConsole::read_line(std::size_t max_chars) {
   auto line = await(Awaiting::line, max_chars);
   if (!line) return std::nullopt;
   if (!over_ && !suppressing_) {
-    row().runs.push_back(Run{"input", utf8::displayable(*line)});
-    end_row();
+    const std::string typed = utf8::displayable(*line);
+    if (!typed.empty() || sent_open_.text.empty()) {
+      echoes_.push_back(sent_open_.text.empty() ? element("input", typed)
+                                                : appended("input", typed));
+    }
+    reflow_.end_row();
   }
   return line;
 }
@@ -613,8 +598,7 @@ std::optional<std::string> RemGlkConsole::await(Awaiting what, std::size_t max_c
     suppressing_ = false;
     replay_.clear();
     replayed_ = 0;
-    rows_.assign(1, Row{});
-    row().continues = row_open_;
+    reopen_row();
   }
   awaiting_ = what;
   maxlen_ = max_chars;
@@ -677,7 +661,9 @@ void RemGlkConsole::start_afresh() {
   replayed_ = 0;
   since_kept_.clear();
   suppressing_ = false;
-  rows_.assign(1, Row{});
+  reflow_ = Reflow();
+  sent_open_ = WrittenRow{};
+  echoes_.clear();
   cleared_ = true;
   windows_sent_ = false;
   status_.clear();
@@ -692,13 +678,13 @@ json RemGlkConsole::saved_state() const {
   for (const RemGlkInput& input : since_kept_) {
     since.push_back(json{{"type", input.line ? "line" : "char"}, {"value", input.value}});
   }
-  const Row& current = rows_.back();
   return json{{"gen", gen_},
               {"metrics", metrics_.to_json()},
               {"awaiting", awaiting_ == Awaiting::line ? "line" : "char"},
               {"maxlen", maxlen_},
               {"input_gen", input_gen_},
-              {"row_open", current.continues || !current.runs.empty()},
+              {"open_row", sent_open_.text},
+              {"open_indent", sent_open_.indent},
               {"status", status_},
               {"status_sent", status_sent_ ? json(*status_sent_) : json(nullptr)},
               {"blank_status_at_clear", blank_status_at_clear_},
@@ -758,8 +744,12 @@ std::string RemGlkConsole::restore_state(const json& saved) {
   const auto is_flag = [&](const char* key) {
     return saved.contains(key) && saved[key].is_boolean();
   };
-  if (!is_text("status") || !is_flag("row_open") || !is_flag("blank_status_at_clear") ||
-      !saved.contains("status_sent") ||
+  long long indent = 0;
+  if (!is_text("open_row") || !saved.contains("open_indent") ||
+      !whole_number(saved["open_indent"], -1, 80, indent)) {
+    return "la riga aperta non è valida";
+  }
+  if (!is_text("status") || !is_flag("blank_status_at_clear") || !saved.contains("status_sent") ||
       !(saved["status_sent"].is_string() || saved["status_sent"].is_null())) {
     return "la riga di stato non è valida";
   }
@@ -796,7 +786,9 @@ std::string RemGlkConsole::restore_state(const json& saved) {
   status_sent_.reset();
   if (saved["status_sent"].is_string()) status_sent_ = saved["status_sent"].get<std::string>();
   blank_status_at_clear_ = saved["blank_status_at_clear"].get<bool>();
-  row_open_ = saved["row_open"].get<bool>();
+  kept_open_ = WrittenRow{};
+  kept_open_.text = utf8::repaired(saved["open_row"].get<std::string>());
+  kept_open_.indent = static_cast<int>(indent);
   retained_ = saved["story"].get<std::vector<json>>();
   replay_ = since;
   replayed_ = 0;

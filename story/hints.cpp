@@ -475,12 +475,10 @@ class Planner {
     return room != 0 ? room : -1;
   }
 
-  // The minutes of a task started `elapsed` minutes from now in room `from` (0:
-  // where the player stands), after the tasks of `done`, up to the end of its
-  // commands; `call` is when the call was made, for Romolo.
-  int minutes_of(std::size_t i, int from, int elapsed, unsigned done, int call) {
+  // The minutes of a task other than Romolo's started in room `from` (0: where
+  // the player stands), up to the end of its commands.
+  int minutes_of(std::size_t i, int from) {
     const Task& t = task_[i];
-    if (obstacle_[i] == obstacle::romolo) return romolo_minutes(from, elapsed, done, call);
     const auto go = [&](int room) { return from == 0 ? from_here(room) : between(from, room); };
     if (t.fetch != 0) {
       const int to_fetch = go(t.fetch);
@@ -492,30 +490,22 @@ class Planner {
     return moves >= kNever ? kNever : moves + t.minutes;
   }
 
-  // The minutes of Romolo's part: to the gate (by the card, when it lies inside),
-  // the card shown, the wait for him, his signature and the way back in.
-  int romolo_minutes(int from, int elapsed, unsigned done, int call) {
-    const int ready = romolo_ready_ >= 0 ? romolo_ready_ : call + kRomolosWalk;
+  // The minutes of Romolo's part up to the wait for him, from room `from` (0:
+  // where the player stands) after the tasks of `done`: to the gate, by the card
+  // when it lies inside, and the card shown. His signature and the way back in
+  // take two more.
+  int walk_to_gate(int from, unsigned done) {
+    if (from == 0 && g_.state.room == kStreet) return g_.state.card_shown != 0 ? 0 : 1;
+    const int start = from == 0 ? g_.state.room : from;
     const int card = card_then(done);
-    int minutes = 0;
-    if (from == 0 && g_.state.room == kStreet) {
-      minutes = g_.state.card_shown != 0 ? 0 : 1;
-    } else {
-      const int start = from == 0 ? g_.state.room : from;
-      if (card < 0) return kNever;
-      int to_gate = 0;
-      if (card == kCarried || card == kStreet) {
-        to_gate = between(start, kStreet);
-      } else {
-        const int a = between(start, card);
-        const int b = between(card, kStreet);
-        to_gate = a >= kNever || b >= kNever ? kNever : a + 1 + b;
-      }
-      if (to_gate >= kNever) return kNever;
-      minutes = to_gate + 1;
+    if (card < 0) return kNever;
+    if (card == kCarried || card == kStreet) {
+      const int moves = between(start, kStreet);
+      return moves >= kNever ? kNever : moves + 1;
     }
-    const int wait = std::max(0, ready - (elapsed + minutes));
-    return minutes + waiting_minutes(wait) + 2;
+    const int a = between(start, card);
+    const int b = between(card, kStreet);
+    return a >= kNever || b >= kNever ? kNever : a + 1 + b + 1;
   }
 
   // What waiting `wait` minutes of Romolo's walk costs of the afternoon: nothing
@@ -531,78 +521,126 @@ class Planner {
 
   // The search: for every set of tasks done, ending with each one, the fewest
   // minutes from now; then the set that brings the signatures to twelve and the
-  // dean's desk soonest. Fills `order` with the tasks in their order.
+  // dean's desk soonest. Fills `order` with the tasks in their order. Only the
+  // sets that hold whatever their tasks depend on are searched.
   int search(int wanted, bool own_open, std::vector<std::size_t>& order) {
     const std::size_t n = count_;
-    const std::size_t sets = std::size_t{1} << n;
-    std::vector<int> best(sets * n, kNever);
-    std::vector<int> called(sets * n, 0);
-    std::vector<std::int8_t> came(sets * n, -1);
-    std::vector<int> signatures(sets, 0);
-    for (std::size_t set = 1; set < sets; ++set) {
-      const std::size_t low = static_cast<std::size_t>(__builtin_ctzll(set));
-      signatures[set] = signatures[set & (set - 1)] + weight(obstacle_[low]);
+    const std::size_t here = n;  // the start, as a last task
+    const unsigned sets = 1u << n;
+    const int romolo = slot_[obstacle::romolo - obstacle::kFirstTask];
+    // The minutes between tasks that no clock changes; Romolo's walk to the gate
+    // with and without the kiss done, and the way to the dean, from each end.
+    std::array<std::array<int, obstacle::kTasks>, obstacle::kTasks + 1> step{};
+    std::array<std::array<int, 2>, obstacle::kTasks + 1> to_gate{};
+    std::array<int, obstacle::kTasks + 1> to_dean{};
+    for (std::size_t last = 0; last <= n; ++last) {
+      const int from = last == here ? 0 : end_of(last);
+      for (std::size_t next = 0; next < n; ++next) {
+        step[last][next] = static_cast<int>(next) == romolo ? 0 : minutes_of(next, from);
+      }
+      to_gate[last] = {walk_to_gate(from, 0), walk_to_gate(from, girl_bit_)};
+      to_dean[last] = from == 0 ? from_here(kDeansOffice) : between(from, kDeansOffice);
     }
-    const auto index = [n](std::size_t set, std::size_t last) { return set * n + last; };
+    // The sets searched, in increasing order, each after all of its subsets, and
+    // the signatures that each brings.
+    std::array<unsigned, obstacle::kTasks> dependent{};
+    std::array<unsigned, obstacle::kTasks> first{};
+    std::size_t dependents = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      if (needs_[i] != 0) continue;
-      const int minutes = minutes_of(i, 0, 0, 0, 0);
-      if (minutes >= kNever) continue;
-      const std::size_t set = std::size_t{1} << i;
-      best[index(set, i)] = minutes;
-      called[index(set, i)] = static_cast<int>(i) == call_slot_ ? minutes - 1 : 0;
+      if (needs_[i] == 0) continue;
+      dependent[dependents] = 1u << i;
+      first[dependents++] = needs_[i];
     }
+    std::vector<std::int16_t> rank(sets, -1);
+    std::vector<std::int8_t> signatures(sets, 0);
+    std::vector<std::uint16_t> searched;
+    for (unsigned set = 0; set < sets; ++set) {
+      if (set != 0) {
+        signatures[set] = static_cast<std::int8_t>(
+            signatures[set & (set - 1)] +
+            weight(obstacle_[static_cast<std::size_t>(__builtin_ctz(set))]));
+      }
+      bool whole = true;
+      for (std::size_t k = 0; k < dependents && whole; ++k) {
+        whole = (set & dependent[k]) == 0 || (set & first[k]) != 0;
+      }
+      if (!whole) continue;
+      rank[set] = static_cast<std::int16_t>(searched.size());
+      searched.push_back(static_cast<std::uint16_t>(set));
+    }
+    constexpr std::int16_t kUnreached = std::numeric_limits<std::int16_t>::max();
+    const std::size_t states = searched.size() * n;
+    std::vector<std::int16_t> best(states, kUnreached);
+    std::vector<std::int16_t> called(states, 0);
+    std::vector<std::int8_t> came(states, -1);
+    const unsigned all = sets - 1;
     int total = kNever;
-    std::size_t best_set = 0;
-    std::size_t best_last = n;
-    const auto finish = [&](std::size_t set, int elapsed, int end_room, std::size_t last) {
+    unsigned best_set = 0;
+    std::size_t best_last = here;
+    int own_of_best = 0;
+    for (const unsigned set : searched) {
       const int own = signatures[set] == wanted                   ? 0
                       : own_open && signatures[set] == wanted - 1 ? 1
                                                                   : -1;
-      if (own < 0) return;
-      const int to_dean = end_room == 0 ? from_here(kDeansOffice) : between(end_room, kDeansOffice);
-      if (to_dean >= kNever) return;
-      const int minutes = elapsed + to_dean + 1 + own;
-      if (minutes < total) {
-        total = minutes;
-        best_set = set;
-        best_last = last;
+      // The tasks that may come next, and where each leads.
+      std::array<std::size_t, obstacle::kTasks> to{};
+      unsigned open_next = 0;
+      for (unsigned rest = all & ~set; rest != 0; rest &= rest - 1) {
+        const int next = __builtin_ctz(rest);
+        if ((needs_[static_cast<std::size_t>(next)] & ~set) != 0) continue;
+        open_next |= 1u << next;
+        to[static_cast<std::size_t>(next)] =
+            static_cast<std::size_t>(rank[set | 1u << next]) * n + static_cast<std::size_t>(next);
       }
-    };
-    finish(0, 0, 0, n);
-    for (std::size_t set = 1; set < sets; ++set) {
-      for (std::size_t last = 0; last < n; ++last) {
-        const int elapsed = best[index(set, last)];
-        if (elapsed >= kNever) continue;
-        const int end_room = end_of(last);
-        finish(set, elapsed, end_room, last);
-        const int call = called[index(set, last)];
-        for (std::size_t next = 0; next < n; ++next) {
-          const std::size_t bit = std::size_t{1} << next;
-          if ((set & bit) != 0 || (needs_[next] & ~set) != 0) continue;
-          const int minutes = minutes_of(next, end_room, elapsed, static_cast<unsigned>(set), call);
-          if (minutes >= kNever) continue;
-          const std::size_t to = index(set | bit, next);
-          const int then = elapsed + minutes;
-          if (then < best[to]) {
-            best[to] = then;
-            called[to] = static_cast<int>(next) == call_slot_ ? then - 1 : call;
-            came[to] = static_cast<std::int8_t>(last);
+      const bool kissed = (set & girl_bit_) != 0;
+      const auto relax = [&](std::size_t last, int elapsed, int call) {
+        if (own >= 0 && to_dean[last] < kNever) {
+          const int minutes = elapsed + to_dean[last] + 1 + own;
+          if (minutes < total) {
+            total = minutes;
+            best_set = set;
+            best_last = last;
+            own_of_best = own;
           }
         }
+        for (unsigned rest = open_next; rest != 0; rest &= rest - 1) {
+          const int next = __builtin_ctz(rest);
+          int minutes = step[last][static_cast<std::size_t>(next)];
+          if (next == romolo) {
+            const int walk = to_gate[last][kissed ? 1 : 0];
+            if (walk >= kNever) continue;
+            const int ready = romolo_ready_ >= 0 ? romolo_ready_ : call + kRomolosWalk;
+            minutes = walk + waiting_minutes(std::max(0, ready - (elapsed + walk))) + 2;
+          }
+          const int then = elapsed + minutes;
+          const std::size_t at = to[static_cast<std::size_t>(next)];
+          if (minutes >= kNever || then >= best[at]) continue;
+          best[at] = static_cast<std::int16_t>(then);
+          called[at] = static_cast<std::int16_t>(next == call_slot_ ? then - 1 : call);
+          came[at] = static_cast<std::int8_t>(last);
+        }
+      };
+      if (set == 0) {
+        relax(here, 0, 0);
+        continue;
+      }
+      const std::size_t base = static_cast<std::size_t>(rank[set]) * n;
+      for (unsigned rest = set; rest != 0; rest &= rest - 1) {
+        const auto last = static_cast<std::size_t>(__builtin_ctz(rest));
+        const int elapsed = best[base + last];
+        if (elapsed < kUnreached) relax(last, elapsed, called[base + last]);
       }
     }
     if (total >= kNever) return 0;
     std::vector<std::size_t> reversed;
-    for (std::size_t set = best_set, last = best_last; last < n;) {
-      reversed.push_back(obstacle_[last]);
-      const int before = came[index(set, last)];
-      set &= ~(std::size_t{1} << last);
-      last = before < 0 ? n : static_cast<std::size_t>(before);
+    for (unsigned set = best_set; best_last != here;) {
+      reversed.push_back(obstacle_[best_last]);
+      const int before = came[static_cast<std::size_t>(rank[set]) * n + best_last];
+      set &= ~(1u << best_last);
+      best_last = before < 0 ? here : static_cast<std::size_t>(before);
     }
     order.assign(reversed.rbegin(), reversed.rend());
-    if (own_open && signatures[best_set] == wanted - 1)
-      order.insert(order.begin(), obstacle::own_name);
+    if (own_of_best == 1) order.insert(order.begin(), obstacle::own_name);
     return total;
   }
 
