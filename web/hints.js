@@ -7,7 +7,7 @@ import { tr } from './language.js';
 // What the button sends: the game's own word; only at the game's prompt for a
 // command, since a question (BASTA's, the play-again one) would take the word for
 // a yes.
-// Both, and the turn start, in the game's language (web/texts_en.js).
+// Both, and the turn start, in the game's language (po/web/<code>.po).
 const WORD = 'SUGGERIMENTO';
 const PROMPT = 'Cosa devo fare ? ';
 const TURN_START = 'Sei ';

@@ -2,7 +2,7 @@
 // text in the document, lines from the command field, keys from the "Continua"
 // button, pauses, the saved game in localStorage and the game in progress.
 
-import { fill, languageOfSwitch, switchWord, tr } from './language.js';
+import { fill, languageOfSwitch, prompts, switchWord, tr } from './language.js';
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -520,7 +520,7 @@ export class Host {
   // Whether the game waits for a command (not for a yes or a no), in either language.
   atCommandPrompt() {
     if (!this.isReadingLine()) return false;
-    return ['it', 'en'].some((code) => this.screen.text === tr('Cosa devo fare ? ', code));
+    return prompts('Cosa devo fare ? ').includes(this.screen.text);
   }
 
   // The page switched to `code`: the game follows at once if it waits for a

@@ -13,7 +13,9 @@ import {
   storageToBytes,
 } from './host.js';
 import { MapPanel } from './map.js';
-import { chosenLanguage, fill, language, setLanguage, tr } from './language.js';
+import { chosenLanguage, fill, language, setLanguage, tr, useCatalogues } from './language.js';
+// Made from po/web/*.po when the site is built (web/page_texts.cmake).
+import catalogues from './texts.js';
 import { offerHints } from './hints.js';
 import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
@@ -78,6 +80,7 @@ const announce = $('announce');
 
 // The page's language (web/language.js), before the page shows anything: the
 // game starts in it, and the switch «English / Italiano» changes both.
+useCatalogues(catalogues);
 setLanguage(chosenLanguage(), { keep: false });
 function switchLanguage(code) {
   setLanguage(code);
