@@ -102,7 +102,7 @@ const char* environment(const char* name) {
 // One session on `console`, its game in progress kept by `keeper`, and written
 // to `log` as it is typed when there is one; `log_error` is why the log could
 // not be written to the end.
-int play_session(cunicolaria::Console& console, cunicolaria::HistoryKeeper& keeper,
+int play_session(cunicolaria::Console& console, cunicolaria::GameKeeper& keeper,
                  cunicolaria::Worlds worlds, cunicolaria::LogFile* log, int& log_error) {
   const auto& story = cunicolaria::story_bindings();
   if (!log) return cunicolaria::play(console, story, worlds, keeper);
@@ -136,7 +136,7 @@ int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::
 // A session in the terminal, which keeps the game in progress in the player's
 // state folder; `ask`: whether to offer the kept game before the title.
 int play_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::Worlds worlds, bool ask) {
-  cunicolaria::KeptGameFile file(cunicolaria::KeptGameFile::state_folder());
+  cunicolaria::KeptGameFile file(cunicolaria::KeptGameFile::state_folder(), console.language());
   cunicolaria::TerminalKeeper keeper(console, file);
   int status = 0;
   try {
@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
   const cunicolaria::LoadedTables loaded = cunicolaria::load_tables(worlds(language));
   if (!loaded.error.empty()) {
     std::string message;
-    for (const std::string& item : loaded.error) message += item;
+    for (const std::string& item : loaded.error_in(language)) message += item;
     std::fprintf(stderr, "cunicolaria: %s: %s\n",
                  world_path ? world_path->c_str() : "cunicolaria.dat", message.c_str());
     return 1;

@@ -476,8 +476,11 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
     take_gen(event);
     return Outcome::answered;
   }
-  if (type != "refresh") {
-    const auto gen_at = event.find("gen");
+  // An input must answer the latest update; another event may leave its gen out,
+  // and a refresh asks for everything whatever gen it names.
+  const auto gen_at = event.find("gen");
+  const bool input_event = type == "line" || type == "char";
+  if (type != "refresh" && (input_event || gen_at != event.end())) {
     if (gen_at == event.end() || !gen_at->is_number()) {
       error = "manca la generazione dell'evento (\"gen\")";
       return Outcome::refused;
@@ -490,7 +493,7 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
       return Outcome::refused;
     }
   }
-  if (type == "line" || type == "char") {
+  if (input_event) {
     const bool line = type == "line";
     if (awaiting_ == Awaiting::nothing) {
       error = "il gioco non aspetta nulla ora";

@@ -1,8 +1,11 @@
-// What the compiled game asks of the page (web/web_console.cpp): the screen as
-// text in the document, lines from the command field, keys from the "Continua"
-// button, pauses, the saved game in localStorage and the game in progress.
+// The page's side of the program: every call the compiled game makes to the page
+// (web/page.h, one a line) is a method of the Host here, or of the UploadCheck
+// for the upload check: the screen as text in the document, lines from the
+// command field, keys from the "Continua" button, pauses, the saved game in
+// localStorage, the game in progress with its map and hints, the buttons for
+// ANNULLA and the replies of the page's own controls for the edition's words.
 
-import { fill, languageOfSwitch, prompts, switchWord, tr } from './language.js';
+import { fill, languageOfSwitch, switchWord, tr } from './language.js';
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -19,8 +22,7 @@ export const TEXT_KEY = 'cunicolaria:testo-in-corso';
 // The kept text's bound, in characters: a whole afternoon, to the sunset, is
 // about 46 000, so this holds a long session; past it the oldest screens go first.
 export const KEPT_TEXT_CHARS = 1 << 19;
-// The hints told in that game, kept by the game itself (web/browser_keeper.cpp
-// names the same item) and forgotten with it.
+// The hints told in that game, kept with it and forgotten with it.
 export const HINTS_KEY = 'cunicolaria:suggerimenti-in-corso';
 
 // Forgets the game in progress, its text and its hints (a new game, or a finished one).
@@ -248,6 +250,12 @@ export class Screen {
   }
 }
 
+// A text or bytes for the program: kept for take(), and its length in bytes.
+function handOver(host, value) {
+  host.taken = typeof value === 'string' ? encoder.encode(value) : value;
+  return host.taken.length;
+}
+
 // The console of one run of the program.
 export class Host {
   // `elements`: { log, field, proceed, announce, undo, undoEnding } of the page
@@ -256,8 +264,9 @@ export class Host {
   // `say(text)` writes the page's status line; `resume`, the game in progress to
   // go on from ('' for a new game), and `text`, the page's text kept with it;
   // `language`, the game's language at the start ('it', 'en'), and
-  // `onLanguage(code)` when the player switches the game to another one.
-  constructor(elements, { onStopped, say, resume = '', text = '', language = 'it', onLanguage }) {
+  // `onLanguage(code)` when the player switches the game to another one;
+  // `map`, the map panel (web/map.js), when the page has one.
+  constructor(elements, { onStopped, say, resume = '', text = '', language = 'it', onLanguage, map = null }) {
     this.elements = elements;
     this.onStopped = onStopped;
     this.say = say;
@@ -265,7 +274,8 @@ export class Host {
     this.onLanguage = onLanguage ?? (() => {});
     // The language the page switched to, for the game's next prompt for a command.
     this.languageDue = null;
-    this.resume = encoder.encode(resume);
+    this.resume = resume;
+    this.map = map;
     this.screen = new Screen(elements.log);
     // What a continued game writes before it first waits (see endQuiet), or null.
     this.quiet = null;
@@ -282,6 +292,12 @@ export class Host {
     this.streamDecoder = new TextDecoder();
     this.typeahead = [];  // keys typed while the game was busy: characters and '\n'
     this.waiting = null;  // { kind: 'line' | 'key', resolve }
+    // Whether the line being read is a command (not the answer to a question).
+    this.readingCommand = false;
+    // The line last handed over came from a control of the page's (a hint asked
+    // for), and what to do with the game's reply to it.
+    this.askedBeside = false;
+    this.onReplyBeside = null;
     this.history = [];
     this.recall = -1;  // the earlier command shown in the field, -1: none
     this.draft = '';
@@ -323,6 +339,7 @@ export class Host {
 
   // --- Reading -----------------------------------------------------------------
   readLine(max) {
+    this.askedBeside = false;
     this.endQuiet();
     this.keepText();
     const { field } = this.elements;
@@ -377,6 +394,7 @@ export class Host {
   // The line the player sent: its bytes go to the game, -1 for the end of input.
   deliverLine(text) {
     this.hideTakeBack();
+    this.readingCommand = false;
     if (text === null) return -1;
     const switched = languageOfSwitch(text);
     if (switched) {
@@ -396,6 +414,38 @@ export class Host {
     const bytes = this.taken;
     this.taken = null;
     return bytes;
+  }
+
+  hand(value) {
+    return handOver(this, value);
+  }
+
+  // Whether the line just handed over came from askBeside().
+  lineAskedBeside() {
+    return this.askedBeside;
+  }
+
+  // A control of the page's asks for the reply to an edition word (`word`) while
+  // the game waits for a command: the word goes to the game as a line, neither
+  // typed nor echoed nor remembered, and `onReply(text)` gets the game's reply,
+  // which never reaches its text; what the field holds stays. False when the game
+  // is not waiting for a command.
+  askBeside(word, onReply) {
+    if (!this.running || this.waiting?.kind !== 'line' || !this.readingCommand) return false;
+    const { resolve } = this.waiting;
+    this.waiting = null;
+    this.readingCommand = false;
+    this.askedBeside = true;
+    this.onReplyBeside = onReply;
+    resolve(handOver(this, word));
+    return true;
+  }
+
+  // The game's reply to the line of askBeside(), its lines joined by line ends.
+  replyBeside(text) {
+    const onReply = this.onReplyBeside;
+    this.onReplyBeside = null;
+    onReply?.(text);
   }
 
   // From the page's field: Enter, or null for the end of input.
@@ -476,6 +526,7 @@ export class Host {
   // (the button stays, disabled), 2 it takes back the ending (the play-again
   // question). Sent lines and key waits hide the buttons again.
   offerTakeBack(what) {
+    this.readingCommand = what !== 2;
     const { undo, undoEnding } = this.elements;
     const hadFocus = this.takeBackFocused();
     if (undo) {
@@ -517,10 +568,9 @@ export class Host {
     return this.gameLanguage;
   }
 
-  // Whether the game waits for a command (not for a yes or a no), in either language.
+  // Whether the game waits for a command (not for a yes or a no).
   atCommandPrompt() {
-    if (!this.isReadingLine()) return false;
-    return prompts('Cosa devo fare ? ').includes(this.screen.text);
+    return this.isReadingLine() && this.readingCommand;
   }
 
   // The page switched to `code`: the game follows at once if it waits for a
@@ -658,6 +708,39 @@ export class Host {
     this.screen.unannounced = turnStart;
   }
 
+  // --- The map and the hints, kept with the game -----------------------------------
+  keptMap() {
+    return this.map?.keptKnowledge() ?? '';
+  }
+
+  keepMap(knowledge) {
+    if (this.keeping) this.map?.keepKnowledge(knowledge);
+  }
+
+  drawMap(drawing) {
+    if (this.keeping) this.map?.show(drawing);
+  }
+
+  mapEmptied() {
+    return this.map?.takeForgetting() ?? false;
+  }
+
+  // The hints told in the game in progress; without storage they live only as
+  // long as the page.
+  keptHints() {
+    return readStorage(HINTS_KEY) ?? '';
+  }
+
+  keepHints(hints) {
+    if (!this.keeping) return;
+    try {
+      if (hints === '') window.localStorage.removeItem(HINTS_KEY);
+      else window.localStorage.setItem(HINTS_KEY, hints);
+    } catch {
+      // the hints live in the tab
+    }
+  }
+
   keptGameRefused(reason) {
     // A new game starts, on a new text.
     this.quiet = null;
@@ -667,7 +750,7 @@ export class Host {
     this.say(fill(tr('Non riesco a continuare la partita interrotta: %s. Ne comincia una nuova.'), reason));
   }
 
-  resumeBytes() {
+  resumedGame() {
     return this.resume;
   }
 
@@ -694,5 +777,51 @@ export class Host {
     this.hideTakeBack();
     this.screen.scrollToEnd();
     this.onStopped(status);
+  }
+}
+
+// The page's side of the program for the upload check, a run of its own that
+// plays no game: `check(module, bytes)` hands it a file and returns what
+// RIPRENDI would say of it ('' when it would take the file).
+export class UploadCheck {
+  // `language()`: the page's language, which the reason is given in.
+  constructor({ language = () => 'it' } = {}) {
+    this.languageOf = language;
+    this.file = new Uint8Array();
+    this.verdict = null;
+    this.taken = null;
+  }
+
+  check(module, bytes) {
+    this.file = bytes;
+    this.verdict = null;
+    try {
+      module._check_upload();
+    } finally {
+      this.file = new Uint8Array();
+    }
+    return this.verdict;
+  }
+
+  take() {
+    const bytes = this.taken;
+    this.taken = null;
+    return bytes;
+  }
+
+  hand(value) {
+    return handOver(this, value);
+  }
+
+  upload() {
+    return this.file;
+  }
+
+  uploadVerdict(reason) {
+    this.verdict = reason;
+  }
+
+  language() {
+    return this.languageOf();
   }
 }

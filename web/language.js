@@ -74,11 +74,6 @@ export function languageOfSwitch(line) {
   return Object.keys(CATALOGUES).some((each) => tr('LINGUA', each) === words[0]) ? code : null;
 }
 
-// Every language's command prompt, the first one Italian's.
-export function prompts(italian) {
-  return Object.keys(CATALOGUES).map((code) => tr(italian, code));
-}
-
 // --- The document's own texts ------------------------------------------------------
 // Each text node and label keeps the Italian it was written in, so that the page
 // can go from one language to the other and back. The game's text is not the

@@ -11,6 +11,7 @@ import {
   readStorage,
   storageKey,
   storageToBytes,
+  UploadCheck,
 } from './host.js';
 import { MapPanel } from './map.js';
 import { chosenLanguage, fill, language, setLanguage, tr, useCatalogues } from './language.js';
@@ -145,6 +146,7 @@ function start(resume = '', text = '') {
       say,
       resume,
       text,
+      map: mapPanel,
       language: language(),
       // The player typed LINGUA or LANGUAGE: the page follows the game.
       onLanguage: (code) => {
@@ -165,7 +167,6 @@ function start(resume = '', text = '') {
     showEnd(text);
   };
   createGame(run, {
-    map: mapPanel,
     onAbort: () => stop(tr('Il gioco si è interrotto per un errore interno.')),
   }).catch(() => {
     if (window.cunicolariaStatus === undefined) stop(tr('Non sono riuscito a caricare il gioco.'));
@@ -274,38 +275,19 @@ uploadInput.addEventListener('cancel', focusGame);
 // the file "il file" ("the file"): the page names it by the name the player chose.
 let checker = null;
 async function uploadProblem(bytes) {
-  checker ??= createGame(
-    {
-      upload: new Uint8Array(),
-      verdict: null,
-      uploadBytes() {
-        return this.upload;
-      },
-      uploadVerdict(reason) {
-        this.verdict = reason;
-      },
-      // The reason in the page's language of the moment.
-      language,
-    },
-    { noInitialRun: true },
-  ).catch(() => {
+  // The reason in the page's language of the moment.
+  checker ??= createGame(new UploadCheck({ language }), { noInitialRun: true }).catch(() => {
     checker = null;
     return null;
   });
   const module = await checker;
   if (!module) return null;
-  const { host: check } = module;
-  check.upload = bytes;
-  check.verdict = null;
   try {
-    module._check_upload();
+    return module.host.check(module, bytes);
   } catch {
     checker = null;  // a module that failed is not asked again
     return null;
-  } finally {
-    check.upload = new Uint8Array();
   }
-  return check.verdict;
 }
 
 uploadInput.addEventListener('change', async () => {

@@ -1,8 +1,8 @@
 // The map panel: the places the player has visited, drawn floor by floor as the
-// game hands them over at every turn start (engine/map_view.cpp), with the list
-// MAPPA prints as its text. What the player knows is kept in a storage item of
-// its own and handed back to the game when it starts; "Cancella la mappa"
-// empties it.
+// game hands them over at every turn start (engine/map_view.cpp, through the
+// host of web/host.js), with the list MAPPA prints as its text. What the player
+// knows is kept in a storage item of its own and handed back to the game when it
+// starts; "Cancella la mappa" empties it.
 
 import { fill, tr } from './language.js';
 
@@ -174,17 +174,19 @@ export class MapPanel {
     this.showEmpty();
   }
 
-  // --- What the game asks (web/browser_keeper.cpp) -------------------------------
+  // --- What the game asks, through its host (web/host.js) ---------------------------
   // The knowledge kept by an earlier visit, '' for none.
   keptKnowledge() {
     return readKept();
   }
 
-  // At every turn start: the knowledge to keep, and the drawing of it.
-  keep(knowledge, drawing) {
-    if (this.forgetting) return;
-    writeKept(knowledge);
-    this.draw(readDrawing(drawing));
+  // At every turn start: the knowledge to keep, then the drawing of it.
+  keepKnowledge(knowledge) {
+    if (!this.forgetting) writeKept(knowledge);
+  }
+
+  show(drawing) {
+    if (!this.forgetting) this.draw(readDrawing(drawing));
   }
 
   // Whether the player emptied the map since the game last asked; asked at every

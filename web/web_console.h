@@ -2,9 +2,9 @@
 // and a text field, and the saved game in the browser's localStorage. Built only
 // with Emscripten.
 //
-// The page (web/host.js) hands the module a `host` object; every call to it is
-// made here. The page gets the game's text as the plain edition writes it, and
-// gives back whole lines from its field and single keys from its "Continua" button.
+// The page (web/host.js) gets the game's text as the plain edition writes it, and
+// gives back whole lines from its field and single keys from its "Continua"
+// button, through the calls of web/page.h.
 #pragma once
 
 #include <string>
