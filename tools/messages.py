@@ -111,7 +111,7 @@ def strip_comments(code):
 def sources():
     for path in sorted(ROOT.rglob("*")):
         parts = path.relative_to(ROOT).parts
-        if path.suffix not in (".cpp", ".h") or not path.is_file():
+        if not path.name.endswith((".cpp", ".h", ".h.in")) or not path.is_file():
             continue
         if parts[0] in NOT_THE_GAME or parts[0].startswith("build"):
             continue
