@@ -71,6 +71,7 @@ const field = $('command');
 const proceed = $('proceed');
 const undo = $('undo');
 const undoEnding = $('undo-ending');
+const answers = $('answers');
 const status = $('status');
 const ended = $('ended');
 const offer = $('offer');
@@ -138,7 +139,7 @@ function start(resume = '', text = '') {
   offer.hidden = true;
   log.replaceChildren();
   const run = new Host(
-    { log, field, proceed, announce, undo, undoEnding },
+    { log, field, proceed, announce, undo, undoEnding, answers },
     {
       say,
       resume,
@@ -207,6 +208,9 @@ field.addEventListener('keydown', (event) => {
 });
 
 proceed.addEventListener('click', () => host?.sendKey(32));
+// The answers to a yes/no question: the same lines as typing them.
+$('answer-yes').addEventListener('click', () => host?.answer(true));
+$('answer-no').addEventListener('click', () => host?.answer(false));
 // ANNULLA's buttons: the same line as typing it.
 for (const button of [undo, undoEnding]) button.addEventListener('click', () => host?.takeBack());
 proceed.addEventListener('keydown', (event) => {
