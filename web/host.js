@@ -109,6 +109,7 @@ function fitDrawing(drawing) {
   const indents = texts.filter((text) => text.trim() !== '').map((text) => text.length - text.trimStart().length);
   const indent = drawing.closest('.narrow') && indents.length > 0 ? Math.min(...indents) : 0;
   drawing.style.setProperty('--indent', String(indent));
+  drawing.classList.toggle('indented', indent > 0);
   const natural = (Math.max(...lines.map((line) => line.offsetWidth)) * (longest - indent)) / longest;
   const room = drawing.clientWidth;
   if (natural > room && room > 0) {

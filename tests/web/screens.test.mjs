@@ -214,3 +214,20 @@ test('the log\'s paragraphs hold the same text as the game\'s rows', async () =>
   assert.deepEqual(own, [START_ROOM, 'Vedo una gorgogliante fontanella.']);
   await finish(game);
 });
+
+test('at the play-again question a phone at twice the text size taps Sì, No or the take-back', async () => {
+  const game = await phone({ width: 320, height: 640 }, 32);
+  const { page } = game;
+  await game.pastIntroduction();
+  for (const move of ['B', 'O', 'N', 'A', 'E', 'E', 'BACIA CASSIERA']) await game.command(move);
+  const yes = page.getByRole('button', { name: 'Sì', exact: true });
+  for (let presses = 0; presses < 6 && !(await yes.isVisible()); ++presses) await game.press('Space');
+  assert.ok((await game.screen()).includes('Vuoi giocare ancora ?'));
+  assert.ok(await page.getByRole('button', { name: "Annulla l'ultima mossa", exact: true }).isVisible());
+  await expectOwnTaps(page, 'the play-again question');
+  await expectNoSidewaysScroll(page, 'the play-again question');
+  await yes.tap();
+  await game.waitForScreen('(premi <spazio> per continuare)');
+  assert.ok(await yes.isHidden());
+  await finish(game);
+});
