@@ -37,8 +37,8 @@ std::string in_quotes(std::string_view text) {
   return "«" + utf8::truncated(utf8::displayable(text), kMostShownInError) + "»";
 }
 
-std::string refusal(const std::string& what) {
-  return "evento rifiutato: " + what;
+std::string refusal(const std::string& what, Language language) {
+  return fill(tr(language, "evento rifiutato: %s"), {what});
 }
 
 // The special keys a front end names, and the character the game reads for each:
@@ -64,24 +64,6 @@ bool read_number(const json& value, double& out) {
   if (!std::isfinite(number) || number < 0 || number > kLargestMetric) return false;
   out = number;
   return true;
-}
-
-// Whether `next` goes on the paragraph whose last row is `row`: the screen broke
-// the line there only because the next word would not fit in 80 columns. A row
-// that ends early ends its paragraph (a list's line, a reply), and a row broken
-// at its blanks joins again with one blank.
-bool same_paragraph(std::string_view row, std::string_view next) {
-  if (row.empty() || next.empty() || row.back() == ' ' || next.front() == ' ') return false;
-  const std::size_t word_end = next.find(' ');
-  const std::string_view word = next.substr(0, word_end);
-  return utf8::length(row) + 1 + utf8::length(word) > 80;
-}
-
-// The flat text of a row: its texts, and its moves as blanks.
-std::string flat_text(const std::vector<std::string>& pieces) {
-  std::string text;
-  for (const std::string& piece : pieces) text += piece;
-  return text;
 }
 
 }  // namespace
@@ -154,43 +136,36 @@ bool RemGlkConsole::start() {
 
 void RemGlkConsole::write(std::string_view utf8) {
   if (over_ || suppressing_) return;
-  std::size_t start = 0;
-  while (start <= utf8.size()) {
-    const std::size_t end = utf8.find('\n', start);
-    const std::string_view piece =
-        utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (!piece.empty()) {
-      std::vector<Run>& runs = row().runs;
-      if (!runs.empty() && !runs.back().move && runs.back().style == "normal") {
-        runs.back().text.append(piece);
-      } else {
-        runs.push_back(Run{"normal", std::string(piece)});
-      }
-    }
+  while (true) {
+    const std::size_t end = utf8.find('\n');
+    reflow_.text(utf8.substr(0, end));
     if (end == std::string_view::npos) break;
-    end_row();
-    start = end + 1;
+    reflow_.end_row();
+    utf8.remove_prefix(end + 1);
   }
 }
 
 void RemGlkConsole::move_to_column(int from, int to) {
-  if (over_ || suppressing_ || to <= from) return;
-  row().runs.push_back(Run{"normal", {}, true, from, to});
-  row().laid_out = true;
+  if (over_ || suppressing_) return;
+  reflow_.move(from, to);
+}
+
+void RemGlkConsole::keep_apart() {
+  if (over_ || suppressing_) return;
+  reflow_.keep_apart();
 }
 
 void RemGlkConsole::clear_screen() {
   if (over_ || suppressing_) return;
-  rows_.assign(1, Row{});
+  reflow_.clear();
+  reflow_ = Reflow();
+  sent_open_ = WrittenRow{};
+  echoes_.clear();
   cleared_ = true;
   if (blank_status_at_clear_) {
     status_.clear();
     blank_status_at_clear_ = false;
   }
-}
-
-void RemGlkConsole::end_row() {
-  rows_.push_back(Row{});
 }
 
 void RemGlkConsole::set_status(std::string text) {
@@ -199,82 +174,88 @@ void RemGlkConsole::set_status(std::string text) {
   blank_status_at_clear_ = false;
 }
 
-// The rows written since the latest update as the buffer's text elements: an
-// empty row is an empty line, a laid-out row one preformatted line as it stands,
-// and the rows of a paragraph of prose one element, joined as the narrow screens
-// join them. The last row, when something stands on it, goes open: what is
-// written on it next is appended to it.
+namespace {
+
+json element(std::string_view style, std::string_view text) {
+  return json{{"content", json::array({run(style, text)})}};
+}
+
+json appended(std::string_view style, std::string_view text) {
+  return json{{"append", true}, {"content", json::array({run(style, text)})}};
+}
+
+// A paragraph as one text element: prose and lines as text that a front end
+// wraps, the rows the game laid out by columns (the title's, a table's) as they
+// stand, in the preformatted style; an empty row as an empty line.
+json element_of(const Paragraph& p) {
+  switch (p.kind) {
+    case ParagraphKind::blank:
+      return json::object();
+    case ParagraphKind::prose:
+      return element("normal", p.text);
+    case ParagraphKind::line:
+      // A row laid out by its blanks (the help's table) keeps its columns.
+      if (p.text.starts_with(' ') ||
+          p.text.substr(0, p.text.find_last_not_of(' ') + 1).find("  ") != std::string::npos) {
+        return element("preformatted", p.rows.empty() ? p.text : p.rows.front());
+      }
+      return element("normal", p.text);
+    case ParagraphKind::centred:
+    case ParagraphKind::laid_out:
+      break;
+  }
+  return element("preformatted", p.rows.empty() ? std::string() : p.rows.front());
+}
+
+}  // namespace
+
+// What was written since the latest update, as the buffer's text elements: one
+// a paragraph, what goes on after a row left open appended to it. The row still
+// open (a prompt, a question) goes last, open: what follows on it is appended.
 std::vector<json> RemGlkConsole::story_elements() {
   std::vector<json> out;
   if (!notice_.empty()) {
-    out.push_back(json{{"content", json::array({run("normal", notice_)})}});
+    out.push_back(element("normal", notice_));
     notice_.clear();
   }
-  const auto pieces_of = [](const Row& row) {
-    std::vector<std::string> pieces;
-    for (const Run& r : row.runs) {
-      pieces.push_back(r.move ? std::string(static_cast<std::size_t>(r.to - r.from), ' ') : r.text);
-    }
-    return pieces;
-  };
-  const auto runs_of = [&](const Row& row) {
-    json content = json::array();
-    for (const Run& r : row.runs) {
-      const std::string text =
-          r.move ? std::string(static_cast<std::size_t>(r.to - r.from), ' ') : r.text;
-      if (!content.empty() && content.back()["style"] == r.style) {
-        content.back()["text"] = content.back()["text"].get<std::string>() + text;
-      } else {
-        content.push_back(run(r.style, text));
+  out.insert(out.end(), echoes_.begin(), echoes_.end());
+  echoes_.clear();
+  for (const Paragraph& p : reflow_.take_all()) {
+    if (!sent_open_.text.empty() && !p.rows.empty()) {
+      // The paragraph begins with the row that the latest update left open.
+      const std::string& first = p.rows.front();
+      const std::size_t sent = first.starts_with(sent_open_.text) ? sent_open_.text.size() : 0;
+      if (first.size() > sent) out.push_back(appended("normal", first.substr(sent)));
+      sent_open_ = WrittenRow{};
+      if (p.rows.size() > 1) {
+        std::string rest = p.rows[1];
+        for (std::size_t i = 2; i < p.rows.size(); ++i) rest += ' ' + p.rows[i];
+        out.push_back(element("normal", rest));
       }
-    }
-    return content;
-  };
-  const auto prose = [](const Row& row) {
-    return !row.laid_out && !row.continues &&
-           std::all_of(row.runs.begin(), row.runs.end(),
-                       [](const Run& r) { return r.style == "normal"; });
-  };
-
-  const std::size_t count = rows_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Row& row = rows_[i];
-    const bool last = i + 1 == count;
-    if (last && row.runs.empty()) break;
-    if (row.continues) {
-      if (!row.runs.empty()) out.push_back(json{{"append", true}, {"content", runs_of(row)}});
       continue;
     }
-    if (row.runs.empty()) {
-      out.push_back(json::object());
-      continue;
-    }
-    if (row.laid_out) {
-      out.push_back(
-          json{{"content", json::array({run("preformatted", flat_text(pieces_of(row)))})}});
-      continue;
-    }
-    if (!prose(row)) {
-      out.push_back(json{{"content", runs_of(row)}});
-      continue;
-    }
-    std::string paragraph = flat_text(pieces_of(row));
-    std::string previous = paragraph;
-    while (i + 1 < count && prose(rows_[i + 1]) && !rows_[i + 1].runs.empty()) {
-      const std::string next = flat_text(pieces_of(rows_[i + 1]));
-      if (!same_paragraph(previous, next)) break;
-      paragraph += ' ';
-      paragraph += next;
-      previous = next;
-      ++i;
-    }
-    out.push_back(json{{"content", json::array({run("normal", paragraph)})}});
+    sent_open_ = WrittenRow{};
+    out.push_back(element_of(p));
   }
-  const Row& current = rows_.back();
-  const bool open = current.continues || !current.runs.empty();
-  rows_.assign(1, Row{});
-  row().continues = open;
+  const WrittenRow& open = reflow_.open_row();
+  if (open.text.size() > sent_open_.text.size() && open.text.starts_with(sent_open_.text)) {
+    const std::string more = open.text.substr(sent_open_.text.size());
+    out.push_back(sent_open_.text.empty() ? element("normal", more) : appended("normal", more));
+    sent_open_ = open;
+  }
   return out;
+}
+
+void RemGlkConsole::reopen_row() {
+  reflow_ = Reflow();
+  sent_open_ = kept_open_;
+  if (kept_open_.text.empty()) return;
+  std::string_view text = kept_open_.text;
+  if (kept_open_.indent > 0) {
+    reflow_.move(1, kept_open_.indent + 1);
+    text.remove_prefix(std::min(text.size(), static_cast<std::size_t>(kept_open_.indent)));
+  }
+  reflow_.text(text);
 }
 
 void RemGlkConsole::retain(const std::vector<json>& elements) {
@@ -432,7 +413,7 @@ RemGlkConsole::Outcome RemGlkConsole::next_event(RemGlkInput& input) {
     const std::optional<std::string> line = read_raw_line(too_long);
     if (!line) return Outcome::ended;
     if (too_long) {
-      send_error(refusal("la riga supera 1 MiB"));
+      send_error(refusal(std::string(tr(language(), "la riga supera 1 MiB")), language()));
       return Outcome::refused;
     }
     if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -440,13 +421,14 @@ RemGlkConsole::Outcome RemGlkConsole::next_event(RemGlkInput& input) {
     try {
       event = json::parse(*line);
     } catch (const json::parse_error& e) {
-      send_error(
-          refusal("la riga non è JSON valido (errore al byte " + std::to_string(e.byte) + ")"));
+      send_error(refusal(fill(tr(language(), "la riga non è JSON valido (errore al byte %s)"),
+                              {std::to_string(e.byte)}),
+                         language()));
       return Outcome::refused;
     }
     std::string error;
     const Outcome outcome = handle(event, input, error);
-    if (outcome == Outcome::refused) send_error(refusal(error));
+    if (outcome == Outcome::refused) send_error(refusal(error, language()));
     return outcome;
   }
 }
@@ -454,12 +436,12 @@ RemGlkConsole::Outcome RemGlkConsole::next_event(RemGlkInput& input) {
 RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& input,
                                              std::string& error) {
   if (!event.is_object()) {
-    error = "un evento è un oggetto JSON";
+    error = tr(language(), "un evento è un oggetto JSON");
     return Outcome::refused;
   }
   const auto type_at = event.find("type");
   if (type_at == event.end() || !type_at->is_string()) {
-    error = "manca il tipo dell'evento (\"type\")";
+    error = tr(language(), "manca il tipo dell'evento (\"type\")");
     return Outcome::refused;
   }
   const std::string type = type_at->get<std::string>();
@@ -467,13 +449,13 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
       "init",      "line",  "char",   "arrange",    "refresh",        "timer",
       "hyperlink", "mouse", "redraw", "debuginput", "specialresponse"};
   if (std::find(std::begin(kKnown), std::end(kKnown), type) == std::end(kKnown)) {
-    error = "tipo di evento sconosciuto " + in_quotes(type);
+    error = fill(tr(language(), "tipo di evento sconosciuto %s"), {in_quotes(type)});
     return Outcome::refused;
   }
 
   if (type == "init") {
     if (started_ && !afresh_ && !restored_) {
-      error = "il gioco è già cominciato: l'evento init vale una volta sola";
+      error = tr(language(), "il gioco è già cominciato: l'evento init vale una volta sola");
       return Outcome::refused;
     }
     if (auto it = event.find("metrics"); it != event.end()) metrics_.take(*it);
@@ -488,52 +470,59 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
     return Outcome::answered;
   }
   if (!started_) {
-    error = "prima di ogni altro evento serve l'evento init";
+    error = tr(language(), "prima di ogni altro evento serve l'evento init");
     return Outcome::refused;
   }
   if (afresh_) {
     take_gen(event);
     return Outcome::answered;
   }
-  if (type != "refresh") {
-    const auto gen_at = event.find("gen");
+  // An input must answer the latest update; another event may leave its gen out,
+  // and a refresh asks for everything whatever gen it names.
+  const auto gen_at = event.find("gen");
+  const bool input_event = type == "line" || type == "char";
+  if (type != "refresh" && (input_event || gen_at != event.end())) {
     if (gen_at == event.end() || !gen_at->is_number()) {
-      error = "manca la generazione dell'evento (\"gen\")";
+      error = tr(language(), "manca la generazione dell'evento (\"gen\")");
       return Outcome::refused;
     }
     const double gen = gen_at->get<double>();
     if (gen != static_cast<double>(gen_)) {
       std::string given = gen_at->dump();
-      error = "generazione sbagliata: l'evento ha gen " + given + ", l'ultimo aggiornamento " +
-              std::to_string(gen_);
+      error = fill(tr(language(),
+                      "generazione sbagliata: l'evento ha gen %s, l'ultimo "
+                      "aggiornamento %s"),
+                   {given, std::to_string(gen_)});
       return Outcome::refused;
     }
   }
-  if (type == "line" || type == "char") {
+  if (input_event) {
     const bool line = type == "line";
     if (awaiting_ == Awaiting::nothing) {
-      error = "il gioco non aspetta nulla ora";
+      error = tr(language(), "il gioco non aspetta nulla ora");
       return Outcome::refused;
     }
     if (line && awaiting_ == Awaiting::key) {
-      error = "il gioco aspetta un tasto (char), non una riga (line)";
+      error = tr(language(), "il gioco aspetta un tasto (char), non una riga (line)");
       return Outcome::refused;
     }
     if (!line && awaiting_ == Awaiting::line) {
-      error = "il gioco aspetta una riga (line), non un tasto (char)";
+      error = tr(language(), "il gioco aspetta una riga (line), non un tasto (char)");
       return Outcome::refused;
     }
     const auto window_at = event.find("window");
     if (window_at == event.end() || !window_at->is_number() ||
         window_at->get<double>() != kStoryWindow) {
-      error = "la finestra " +
-              (window_at == event.end() ? std::string("(nessuna)") : window_at->dump()) +
-              " non aspetta input: lo aspetta la finestra " + std::to_string(kStoryWindow);
+      error = fill(
+          tr(language(), "la finestra %s non aspetta input: lo aspetta la finestra %s"),
+          {window_at == event.end() ? std::string(tr(language(), "(nessuna)")) : window_at->dump(),
+           std::to_string(kStoryWindow)});
       return Outcome::refused;
     }
     const auto value_at = event.find("value");
     if (value_at == event.end() || !value_at->is_string()) {
-      error = std::string("manca il testo ") + (line ? "della riga" : "del tasto") + " (\"value\")";
+      error = line ? tr(language(), "manca il testo della riga (\"value\")")
+                   : tr(language(), "manca il testo del tasto (\"value\")");
       return Outcome::refused;
     }
     const std::string value = value_at->get<std::string>();
@@ -552,8 +541,8 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
       input.value = *key;
       return Outcome::input;
     }
-    error = value.empty() ? "manca il tasto (\"value\" è vuoto)"
-                          : std::string("tasto sconosciuto ") + in_quotes(value);
+    error = value.empty() ? std::string(tr(language(), "manca il tasto (\"value\" è vuoto)"))
+                          : fill(tr(language(), "tasto sconosciuto %s"), {in_quotes(value)});
     return Outcome::refused;
   }
   if (type == "refresh") {
@@ -587,8 +576,12 @@ std::optional<std::string> RemGlkConsole::read_line(std::size_t max_chars) {
   auto line = await(Awaiting::line, max_chars);
   if (!line) return std::nullopt;
   if (!over_ && !suppressing_) {
-    row().runs.push_back(Run{"input", utf8::displayable(*line)});
-    end_row();
+    const std::string typed = utf8::displayable(*line);
+    if (!typed.empty() || sent_open_.text.empty()) {
+      echoes_.push_back(sent_open_.text.empty() ? element("input", typed)
+                                                : appended("input", typed));
+    }
+    reflow_.end_row();
   }
   return line;
 }
@@ -613,8 +606,7 @@ std::optional<std::string> RemGlkConsole::await(Awaiting what, std::size_t max_c
     suppressing_ = false;
     replay_.clear();
     replayed_ = 0;
-    rows_.assign(1, Row{});
-    row().continues = row_open_;
+    reopen_row();
   }
   awaiting_ = what;
   maxlen_ = max_chars;
@@ -677,7 +669,9 @@ void RemGlkConsole::start_afresh() {
   replayed_ = 0;
   since_kept_.clear();
   suppressing_ = false;
-  rows_.assign(1, Row{});
+  reflow_ = Reflow();
+  sent_open_ = WrittenRow{};
+  echoes_.clear();
   cleared_ = true;
   windows_sent_ = false;
   status_.clear();
@@ -692,13 +686,13 @@ json RemGlkConsole::saved_state() const {
   for (const RemGlkInput& input : since_kept_) {
     since.push_back(json{{"type", input.line ? "line" : "char"}, {"value", input.value}});
   }
-  const Row& current = rows_.back();
   return json{{"gen", gen_},
               {"metrics", metrics_.to_json()},
               {"awaiting", awaiting_ == Awaiting::line ? "line" : "char"},
               {"maxlen", maxlen_},
               {"input_gen", input_gen_},
-              {"row_open", current.continues || !current.runs.empty()},
+              {"open_row", sent_open_.text},
+              {"open_indent", sent_open_.indent},
               {"status", status_},
               {"status_sent", status_sent_ ? json(*status_sent_) : json(nullptr)},
               {"blank_status_at_clear", blank_status_at_clear_},
@@ -742,41 +736,46 @@ bool whole_number(const json& value, long long lowest, long long highest, long l
 }  // namespace
 
 std::string RemGlkConsole::restore_state(const json& saved) {
-  if (!saved.is_object()) return "non è nel formato giusto";
+  if (!saved.is_object()) return std::string(tr(language(), "non è nel formato giusto"));
   constexpr long long kHighestGen = 1LL << 52;
   long long gen = 0, maxlen = 0, input_gen = 0;
   if (!saved.contains("gen") || !whole_number(saved["gen"], 0, kHighestGen, gen) ||
       !saved.contains("input_gen") || !whole_number(saved["input_gen"], 0, gen, input_gen) ||
       !saved.contains("maxlen") || !whole_number(saved["maxlen"], 0, 4096, maxlen)) {
-    return "le generazioni non sono valide";
+    return std::string(tr(language(), "le generazioni non sono valide"));
   }
   const json& awaiting = saved.value("awaiting", json());
-  if (awaiting != "line" && awaiting != "char") return "non dice che cosa aspetta il gioco";
+  if (awaiting != "line" && awaiting != "char")
+    return std::string(tr(language(), "non dice che cosa aspetta il gioco"));
   const auto is_text = [&](const char* key) {
     return saved.contains(key) && saved[key].is_string();
   };
   const auto is_flag = [&](const char* key) {
     return saved.contains(key) && saved[key].is_boolean();
   };
-  if (!is_text("status") || !is_flag("row_open") || !is_flag("blank_status_at_clear") ||
-      !saved.contains("status_sent") ||
+  long long indent = 0;
+  if (!is_text("open_row") || !saved.contains("open_indent") ||
+      !whole_number(saved["open_indent"], -1, 80, indent)) {
+    return std::string(tr(language(), "la riga aperta non è valida"));
+  }
+  if (!is_text("status") || !is_flag("blank_status_at_clear") || !saved.contains("status_sent") ||
       !(saved["status_sent"].is_string() || saved["status_sent"].is_null())) {
-    return "la riga di stato non è valida";
+    return std::string(tr(language(), "la riga di stato non è valida"));
   }
   if (!saved.contains("story") || !saved["story"].is_array() ||
       saved["story"].size() > kMostRetained ||
       !std::all_of(saved["story"].begin(), saved["story"].end(), valid_element)) {
-    return "il testo della storia non è valido";
+    return std::string(tr(language(), "il testo della storia non è valido"));
   }
   if (!saved.contains("since") || !saved["since"].is_array() ||
       saved["since"].size() > kMostReplayed) {
-    return "le mosse da ripetere non sono valide";
+    return std::string(tr(language(), "le mosse da ripetere non sono valide"));
   }
   std::vector<RemGlkInput> since;
   for (const json& input : saved["since"]) {
     if (!input.is_object() || !input.contains("type") || !input.contains("value") ||
         !input["value"].is_string() || (input["type"] != "line" && input["type"] != "char")) {
-      return "le mosse da ripetere non sono valide";
+      return std::string(tr(language(), "le mosse da ripetere non sono valide"));
     }
     since.push_back(RemGlkInput{input["type"] == "line", input["value"].get<std::string>()});
   }
@@ -796,7 +795,9 @@ std::string RemGlkConsole::restore_state(const json& saved) {
   status_sent_.reset();
   if (saved["status_sent"].is_string()) status_sent_ = saved["status_sent"].get<std::string>();
   blank_status_at_clear_ = saved["blank_status_at_clear"].get<bool>();
-  row_open_ = saved["row_open"].get<bool>();
+  kept_open_ = WrittenRow{};
+  kept_open_.text = utf8::repaired(saved["open_row"].get<std::string>());
+  kept_open_.indent = static_cast<int>(indent);
   retained_ = saved["story"].get<std::vector<json>>();
   replay_ = since;
   replayed_ = 0;

@@ -25,6 +25,7 @@
 
 #include "console/console.h"
 #include "console/plain_console.h"
+#include "console/reflow.h"
 
 namespace cunicolaria {
 
@@ -109,6 +110,7 @@ class RemGlkConsole : public Console {
   void write(std::string_view utf8) override;
   void move_to_column(int from, int to) override;
   void clear_screen() override;
+  void keep_apart() override;
   std::optional<std::string> read_line(std::size_t max_chars) override;
   std::optional<std::string> read_key() override;
   std::optional<std::string> poll_key() override { return std::nullopt; }
@@ -121,17 +123,6 @@ class RemGlkConsole : public Console {
 
  private:
   enum class Awaiting { nothing, line, key };
-  struct Run {
-    std::string style;  // "normal", "input"
-    std::string text;
-    bool move = false;  // a column move of to - from blanks
-    int from = 0, to = 0;
-  };
-  struct Row {
-    std::vector<Run> runs;
-    bool continues = false;  // goes on after a row already sent open
-    bool laid_out = false;   // the screen moved to a column in it
-  };
   // What an event came to: input for the game, answered with an update, refused
   // with an error, or no event (the end of input).
   enum class Outcome { input, answered, refused, ended };
@@ -151,8 +142,8 @@ class RemGlkConsole : public Console {
   nlohmann::json input_request() const;
   std::vector<nlohmann::json> story_elements();
   void retain(const std::vector<nlohmann::json>& elements);
-  void end_row();
-  Row& row() { return rows_.back(); }
+  // Back to the open row that a kept state's last update ended with.
+  void reopen_row();
   std::optional<std::string> read_raw_line(bool& too_long);
 
   PlainConsole::Input& in_;
@@ -166,9 +157,13 @@ class RemGlkConsole : public Console {
   bool windows_sent_ = false;
   Awaiting awaiting_ = Awaiting::nothing;
   std::size_t maxlen_ = 0;
-  long long input_gen_ = 0;       // the update that asked for the input awaited
-  std::vector<Row> rows_{Row{}};  // since the latest update, the current one last
-  bool cleared_ = false;          // since the latest update
+  long long input_gen_ = 0;  // the update that asked for the input awaited
+  Reflow reflow_;            // the rows written since the latest update, read as paragraphs
+  // The open row as the latest update sent it (the prompt), to which the next
+  // text on that row is appended; empty when no row was left open.
+  WrittenRow sent_open_;
+  std::vector<nlohmann::json> echoes_;  // what was typed, at the head of the next update
+  bool cleared_ = false;                // since the latest update
   std::vector<nlohmann::json> retained_;
   std::string status_;
   std::optional<std::string> status_sent_;
@@ -181,7 +176,7 @@ class RemGlkConsole : public Console {
   bool single_turn_ = false;
   bool restored_ = false;     // goes on from a kept state; its update is out already
   bool suppressing_ = false;  // replaying: nothing written is sent
-  bool row_open_ = false;     // the kept state's last row was sent open
+  WrittenRow kept_open_;      // the kept state's open row
   bool event_taken_ = false;  // single-turn: the run's one event has been read
   bool turn_taken_ = false;
   bool afresh_ = false;  // the run's event is read only for its metrics and gen

@@ -1,6 +1,7 @@
 #include "engine/edition.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/game.h"
 
@@ -10,13 +11,17 @@ namespace {
 
 // The engine's own words, ANNULLA first.
 constexpr EditionWord kEngineWords[] = {
-    {N_("ANNULLA"), take_back_a_move},
-    {N_("MAPPA"), show_map},
+    {N_("ANNULLA"), take_back_a_move, take_back_the_ending, nullptr},
+    {N_("MAPPA"), show_map, show_map_at_question, nullptr},
 };
 
 constexpr const char* kWentBack = N_("Torni indietro di una mossa.");
 constexpr const char* kNothingEarlier =
     N_("Non c'è nulla da annullare: il pomeriggio è appena cominciato.");
+constexpr const char* kNoFurther =
+    N_("Non posso tornare più indietro: le mosse più vecchie non sono conservate.");
+constexpr const char* kTakingBackTheEnding =
+    N_("Se rispondi ANNULLA, ritiri l'ultima mossa e la partita continua.");
 
 char upper_ascii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -24,6 +29,12 @@ char upper_ascii(char c) {
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Why ANNULLA can go back no further: the afternoon's start, or the bound past
+// which the oldest turn starts went.
+const char* nothing_earlier(const History& history) {
+  return history.lost_its_oldest() ? kNoFurther : kNothingEarlier;
 }
 
 // Whether `line` is one of `words` ("HINT, HINTS"), in any case.
@@ -79,7 +90,7 @@ const EditionWord* EditionWords::find(std::string_view line, Language language) 
 // --- The session's side ----------------------------------------------------------------
 
 void Edition::turn_started(const Game& game) {
-  map.turn_started(game, keeper);
+  map.turn_started(game, keeper, onlooker);
   history.record(game.turn_start_now());
   keeper.keep(history, game.tables.object_count);
 }
@@ -95,8 +106,16 @@ void Edition::victory_begins() {
   keeper.forget();
 }
 
+void Edition::ending_taken_back(int object_count) {
+  failure_begun_ = false;
+  keeper.keep_map(map.known().text());
+  if (!hints_text_.empty()) keeper.keep_hints(hints_text_);
+  keeper.keep(history, object_count);
+}
+
 void Edition::starting_over() {
   hints.reset();  // a new afternoon, whose hints are still to be told
+  hints_text_.clear();
   if (failure_begun_) {
     history.clear();
   } else {
@@ -111,28 +130,51 @@ void Edition::program_stops() {
   keeper.forget();
 }
 
+void Edition::hints_told(std::string text) {
+  hints_text_ = std::move(text);
+  keeper.keep_hints(hints_text_);
+}
+
 void show_map(Game& game) {
   game.edition.map.show(game);
+}
+
+void show_map_at_question(Game& game) {
+  game.empty_line();
+  show_map(game);
+  game.empty_line();
 }
 
 // --- ANNULLA -----------------------------------------------------------------------
 
 void take_back_a_move(Game& game) {
-  if (!game.edition.history.go_back()) {
-    game.say(game.tr(kNothingEarlier));
+  History& history = game.edition.history;
+  if (!history.go_back()) {
+    game.say(game.tr(nothing_earlier(history)));
     return;
   }
   go_back_to_latest(game);
 }
 
 void take_back_the_ending(Game& game) {
-  if (game.edition.history.empty()) {
+  Edition& edition = game.edition;
+  if (!edition.ending_can_be_taken_back()) return;  // no answer, and nothing to say
+  game.empty_line();
+  if (edition.history.empty()) {
     game.say(game.tr(kNothingEarlier));
     return;
   }
-  game.edition.ending_taken_back();
-  go_back_to_latest(game);
+  game.restore(edition.history.latest());
+  edition.ending_taken_back(game.tables.object_count);
+  game.say(game.tr(kWentBack));
   throw GameEnd{GameEnd::Kind::taken_back};
+}
+
+void tell_of_taking_back_the_ending(Game& game) {
+  const Edition& edition = game.edition;
+  if (edition.ending_can_be_taken_back() && !edition.history.empty()) {
+    game.say(game.tr(kTakingBackTheEnding));
+  }
 }
 
 }  // namespace cunicolaria

@@ -15,9 +15,15 @@ Game::Game(Screen& screen_, const StoryBindings& story_, Worlds worlds_, Edition
       edition(edition_) {}
 
 namespace {
+// A game with no session keeps nothing and has no page beside it: these hold no
+// state of their own, so one of each serves them all.
 KeptInMemory& no_keeper() {
   static KeptInMemory keeper;
   return keeper;
+}
+Onlooker& no_onlooker() {
+  static Onlooker onlooker;
+  return onlooker;
 }
 }  // namespace
 
@@ -26,7 +32,7 @@ Game::Game(Screen& screen_, const StoryBindings& story_, Worlds worlds_)
       story(story_),
       worlds(worlds_),
       data(worlds_(screen_.console().language())),
-      own_edition_(std::in_place, no_keeper(), story_),
+      own_edition_(std::in_place, no_keeper(), no_onlooker(), story_),
       edition(*own_edition_) {}
 
 void Game::run() {
@@ -172,18 +178,28 @@ std::string input_field(std::string_view line) {
   return std::string(line.substr(0, line.find(',')));
 }
 
+// The reply at a yes/no question to an edition word that has nothing to do there.
+constexpr const char* kForThePrompt =
+    N_("Questa parola vale quando aspetto un comando: ora rispondi S o N.");
+
 }  // namespace
 
 bool Game::ask_yes_no(std::string_view question) {
   while (true) {
-    screen.print(question);
+    screen.print(tr(question));
     screen.print(tr(" ? "));
-    if (edition.ending_can_be_taken_back()) edition.keeper.reading_play_again();
-    const std::string line = screen.read_line();
-    if (edition.ending_can_be_taken_back() &&
-        edition.words.find(line, language()) == &edition.words.take_back()) {
-      screen.end_line();
-      take_back_the_ending(*this);
+    if (edition.ending_can_be_taken_back()) edition.onlooker.reading_play_again();
+    const std::string line = screen.read_answer();
+    if (run_language_word(*this, line)) continue;
+    // An edition word is never a yes or a no, though SUGGERIMENTO begins with S.
+    if (const EditionWord* word = edition_word(line)) {
+      if (word->at_question) {
+        word->at_question(*this);
+      } else {
+        empty_line();
+        say(tr(kForThePrompt));
+        empty_line();
+      }
       continue;
     }
     const std::string answer = utf8::to_upper(input_field(line));
@@ -243,8 +259,7 @@ bool Game::read_and_run_command() {
   command = Command{};
   command.object_index = kept_object;
   screen.print(tr("Cosa devo fare ? "));
-  edition.keeper.reading_command(edition.history.size() >= 2);
-  const std::string line = screen.read_line();
+  const std::string line = read_command_line();
   if (run_edition_word(line)) return false;
   std::string field = input_field(line);
   if (field.empty()) return false;
@@ -296,13 +311,28 @@ bool Game::read_and_run_command() {
   return true;
 }
 
+std::string Game::read_command_line() {
+  while (true) {
+    edition.onlooker.reading_command(edition.history.size() >= 2);
+    std::string line = screen.read_line();
+    if (!edition.onlooker.asked_beside()) return line;
+    const EditionWord* word = edition_word(line);
+    if (word && word->beside) edition.onlooker.replied_beside(word->beside(*this));
+  }
+}
+
+const EditionWord* Game::edition_word(std::string_view line) const {
+  const EditionWord* word = edition.words.find(line, language());
+  return word && find_word(utf8::to_upper(input_field(line))) == 0 ? word : nullptr;
+}
+
 bool Game::run_edition_word(std::string_view line) {
   if (run_language_word(*this, line)) {
     show_turn_start_again();
     return true;
   }
-  const EditionWord* word = edition.words.find(line, language());
-  if (!word || find_word(utf8::to_upper(input_field(line))) != 0) return false;
+  const EditionWord* word = edition_word(line);
+  if (!word) return false;
   screen.end_line();
   word->run(*this);
   show_turn_start_again();

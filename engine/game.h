@@ -104,6 +104,8 @@ class Game {
   // --- Shared operations ----------------------------------------------------
   void press_space();
   void wait_for_space();
+  // `question` in Italian, asked in the player's language, which LINGUA may change
+  // while the question waits.
   bool ask_yes_no(std::string_view question);
   void pause(int units) { screen.pause(units); }
 
@@ -170,8 +172,14 @@ class Game {
 
  private:
   std::string_view take_word();
-  // Runs the edition word that `line` is alone, if the vocabulary has no such word;
-  // false when the line is no edition word.
+  // A command line typed at the prompt; lines that the page's own controls send
+  // meanwhile are answered beside the game's text.
+  std::string read_command_line();
+  // The edition word that `line` is alone, if the vocabulary has no such word;
+  // null when the line is no edition word.
+  const EditionWord* edition_word(std::string_view line) const;
+  // Runs the edition word that `line` is alone; false when the line is no
+  // edition word.
   bool run_edition_word(std::string_view line);
 };
 

@@ -41,6 +41,10 @@ class History {
   void start_over();
   void clear();
 
+  // Whether turn starts older than the first one here were dropped at the bound,
+  // so that the first one is no afternoon's start.
+  bool lost_its_oldest() const { return lost_oldest_; }
+
   bool empty() const { return turns_.empty(); }
   std::size_t size() const { return turns_.size(); }
   const TurnStart& latest() const { return turns_.back(); }
@@ -49,8 +53,10 @@ class History {
   // history holds one afternoon only.
   std::size_t afternoon_start() const { return starts_.empty() ? 0 : starts_.back(); }
 
-  // For the kept history read back: the turns and where the afternoon starts.
-  void assign(std::vector<TurnStart> turns, std::size_t afternoon_start);
+  // For the kept history read back: the turns, where the afternoon starts, and
+  // whether older turn starts were dropped before the first of them.
+  void assign(std::vector<TurnStart> turns, std::size_t afternoon_start,
+              bool lost_its_oldest = false);
 
  private:
   std::vector<TurnStart> turns_;
@@ -58,6 +64,7 @@ class History {
   // restarted at its first prompt still holds the one before it. Only the latest
   // is kept in the history's text.
   std::vector<std::size_t> starts_;
+  bool lost_oldest_ = false;
 };
 
 }  // namespace cunicolaria

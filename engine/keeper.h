@@ -1,7 +1,10 @@
 // Where the game in progress is kept between runs of the program: the history of
-// the afternoon, handed to the keeper whenever it changes and handed back by it
-// at the next start. The browser keeps it in its storage; the terminal and the
-// plain mode keep it only in memory, where the session holds it anyway.
+// the afternoon, the player's map and what the hints have told, handed to the
+// keeper whenever they change and handed back by it at the next start. The
+// browser keeps them in its storage, the terminal in a file of the player's
+// state folder (kept_game_text()); the plain mode keeps them only in memory,
+// where the session holds them anyway. What a page beside the game is told is
+// the onlooker's (engine/onlooker.h).
 #pragma once
 
 #include <string>
@@ -12,9 +15,9 @@
 
 namespace cunicolaria {
 
-class HistoryKeeper {
+class GameKeeper {
  public:
-  virtual ~HistoryKeeper() = default;
+  virtual ~GameKeeper() = default;
 
   // The history kept by an earlier run (history_text()), to go on from; empty for
   // a new game. play() asks once, before the first game.
@@ -25,15 +28,6 @@ class HistoryKeeper {
   // No game in progress any more: an ending has begun, the game starts over, or
   // the program stops. A game closed from here on cannot be continued.
   virtual void forget() {}
-  // RIPRENDI took the saved game. It prints nothing then; a keeper whose player
-  // sees no file (the browser) may say so beside the game's screen.
-  virtual void saved_game_restored() {}
-  // The game is about to read a command; `can_go_back` says whether ANNULLA has a
-  // turn start to go back to. A page enables its button for ANNULLA by it.
-  virtual void reading_command(bool /*can_go_back*/) {}
-  // The game is about to read the answer to the play-again question, after an
-  // ending that ANNULLA can take back.
-  virtual void reading_play_again() {}
   // The kept history could not be used, for this reason (a short Italian phrase);
   // a new game starts instead.
   virtual void refused(std::string_view /*reason*/) {}
@@ -42,14 +36,9 @@ class HistoryKeeper {
   // run kept (MapKnowledge::text()), empty for none; asked once, at the first
   // turn start. A map that does not fit the tables is dropped without a word.
   virtual std::string kept_map() { return {}; }
-  // Whether keep_map wants the map: the others are spared drawing it every turn.
-  virtual bool keeps_map() const { return false; }
-  // The map at every turn start: `knowledge` to keep, `drawing` to show
-  // (map_drawing()).
-  virtual void keep_map(std::string_view /*knowledge*/, std::string_view /*drawing*/) {}
-  // Whether the player emptied the map since the last turn start; the map then
-  // starts again from the room of that turn start.
-  virtual bool map_forgotten() { return false; }
+  // The map at every turn start and whenever it changed (MapKnowledge::text()),
+  // before the history that goes with it is handed over.
+  virtual void keep_map(std::string_view /*knowledge*/) {}
   // What the story's hints have told in this afternoon, as the story writes it,
   // after it changed; kept with the game in progress.
   virtual void keep_hints(std::string_view /*hints*/) {}
@@ -60,6 +49,26 @@ class HistoryKeeper {
 
 // The terminal's and the plain mode's keeper: the history lives in the session's
 // memory and goes with the program.
-class KeptInMemory : public HistoryKeeper {};
+class KeptInMemory : public GameKeeper {};
+
+// --- The game in progress in one text ---------------------------------------------
+
+// Everything a keeper that writes one file keeps: the history as history_text()
+// writes it, the map as MapKnowledge::text() writes it, the hints as the story
+// writes them; the last two empty when there is nothing to keep.
+struct KeptGame {
+  std::string history;
+  std::string map;
+  std::string hints;
+};
+
+// The history, then a line "mappa <map>" and a line "suggerimenti <hints>" when
+// they are not empty.
+std::string kept_game_text(const KeptGame& game);
+// The three parts of a kept_game_text(): the lines of the map and the hints at the
+// end are taken off, and whatever is before them is the history, for
+// read_history() to judge (a history's lines hold numbers only). A text kept
+// before the map and the hints were, the history alone, gives no map and no hints.
+KeptGame kept_game_from_text(std::string_view text);
 
 }  // namespace cunicolaria

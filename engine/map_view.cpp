@@ -5,6 +5,7 @@
 
 #include "engine/game.h"
 #include "engine/keeper.h"
+#include "engine/onlooker.h"
 
 namespace cunicolaria {
 
@@ -173,15 +174,15 @@ std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, cons
   return drawing;
 }
 
-void PlayerMap::turn_started(const Game& game, HistoryKeeper& keeper) {
-  arrive(game, game.command.verb, keeper);
+void PlayerMap::turn_started(const Game& game, GameKeeper& keeper, Onlooker& onlooker) {
+  arrive(game, game.command.verb, keeper, onlooker);
 }
 
-void PlayerMap::turn_shown_again(const Game& game, HistoryKeeper& keeper) {
-  arrive(game, 0, keeper);
+void PlayerMap::turn_shown_again(const Game& game, GameKeeper& keeper, Onlooker& onlooker) {
+  arrive(game, 0, keeper, onlooker);
 }
 
-void PlayerMap::arrive(const Game& game, int verb, HistoryKeeper& keeper) {
+void PlayerMap::arrive(const Game& game, int verb, GameKeeper& keeper, Onlooker& onlooker) {
   if (!kept_map_asked_) {
     kept_map_asked_ = true;
     const std::string kept = keeper.kept_map();
@@ -191,23 +192,24 @@ void PlayerMap::arrive(const Game& game, int verb, HistoryKeeper& keeper) {
       }
     }
   }
-  forget_if_emptied(game, keeper);
+  forget_if_emptied(game, onlooker);
   known_.turn_started(game.state.room, verb, game.tables);
-  if (keeper.keeps_map()) {
-    keeper.keep_map(known_.text(), map_drawing(known_, map_layout(game.language()), game.tables,
-                                               game.state.room, game.language()));
+  keeper.keep_map(known_.text());
+  if (onlooker.draws_map()) {
+    onlooker.map_drawn(map_drawing(known_, map_layout(game.language()), game.tables,
+                                   game.state.room, game.language()));
   }
 }
 
-void PlayerMap::forget_if_emptied(const Game& game, HistoryKeeper& keeper) {
-  if (!keeper.map_forgotten()) return;
+void PlayerMap::forget_if_emptied(const Game& game, Onlooker& onlooker) {
+  if (!onlooker.map_emptied()) return;
   known_.clear();
   known_.turn_started(game.state.room, 0, game.tables);
 }
 
 void PlayerMap::show(Game& game) {
   // A map the player emptied after the turn start is empty for MAPPA too.
-  forget_if_emptied(game, game.edition.keeper);
+  forget_if_emptied(game, game.edition.onlooker);
   const std::vector<std::string> lines =
       map_lines(known_, map_layout(game.language()), game.tables, game.state.room, game.language());
   for (std::size_t start = 0; start < lines.size();) {

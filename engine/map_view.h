@@ -12,7 +12,8 @@
 namespace cunicolaria {
 
 class Game;
-class HistoryKeeper;
+class GameKeeper;
+class Onlooker;
 
 // At most this many lines of the list stand on one screen before a pause, so that
 // a page, the pause line and the turn start after the last one fit 25 rows.
@@ -47,20 +48,20 @@ std::string map_drawing(const MapKnowledge& known, const MapLayout& layout, cons
 class PlayerMap {
  public:
   // A turn start of `game` has been shown: its room visited, the exit that led
-  // there taken, and the keeper handed the map.
-  void turn_started(const Game& game, HistoryKeeper& keeper);
+  // there taken, the keeper handed the map and the onlooker its drawing.
+  void turn_started(const Game& game, GameKeeper& keeper, Onlooker& onlooker);
   // The turn start has been shown again without the clock (after ANNULLA the
   // room may be another): the room visited, no exit taken.
-  void turn_shown_again(const Game& game, HistoryKeeper& keeper);
+  void turn_shown_again(const Game& game, GameKeeper& keeper, Onlooker& onlooker);
   // MAPPA: prints the list, with a pause between screens.
   void show(Game& game);
 
   const MapKnowledge& known() const { return known_; }
 
  private:
-  void arrive(const Game& game, int verb, HistoryKeeper& keeper);
+  void arrive(const Game& game, int verb, GameKeeper& keeper, Onlooker& onlooker);
   // When the player emptied the map, it starts again from the room of now.
-  void forget_if_emptied(const Game& game, HistoryKeeper& keeper);
+  void forget_if_emptied(const Game& game, Onlooker& onlooker);
 
   MapKnowledge known_;
   bool kept_map_asked_ = false;

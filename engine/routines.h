@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace cunicolaria {
 
@@ -12,12 +14,23 @@ using Routine = void (*)(Game&);
 constexpr int kMaxRoutine = 120;
 constexpr int kTimers = 5;
 
+// The reply of an edition word as lines, for a page that shows it beside the
+// game's text.
+using Reply = std::vector<std::string> (*)(Game&);
+
 // A word of the edition, around the game (ANNULLA and the like): a command line that
 // is the word alone runs `run`, before the parser, costing no minute. `word` is
 // upper case; a null word ends a table.
 struct EditionWord {
   const char* word = nullptr;
   Routine run = nullptr;
+  // What the word alone does as the answer to a yes/no question, which is never
+  // a yes or a no; the question is then asked again on the next line. Null: a
+  // line, between empty ones, that the word is for the prompt.
+  Routine at_question = nullptr;
+  // The word's reply for the page's own control for it (engine/onlooker.h); null
+  // when the page has none.
+  Reply beside = nullptr;
 };
 constexpr int kStoryEditionWords = 4;
 

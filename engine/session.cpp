@@ -57,9 +57,10 @@ GameEnd::Kind play_game(Game& game, Start start) {
 
 }  // namespace
 
-int play(Console& console, const StoryBindings& story, Worlds worlds, HistoryKeeper& keeper) {
+int play(Console& console, const StoryBindings& story, Worlds worlds, GameKeeper& keeper,
+         Onlooker& onlooker) {
   Screen screen(console);
-  Edition edition(keeper, story);
+  Edition edition(keeper, onlooker, story);
   std::string kept = keeper.kept_history();
   try {
     while (true) {
@@ -96,6 +97,11 @@ int play(Console& console, const StoryBindings& story, Worlds worlds, HistoryKee
   } catch (const EndOfOutput&) {
     return 0;
   }
+}
+
+int play(Console& console, const StoryBindings& story, Worlds worlds, GameKeeper& keeper) {
+  Onlooker no_page;
+  return play(console, story, worlds, keeper, no_page);
 }
 
 int play(Console& console, const StoryBindings& story, Worlds worlds) {

@@ -277,7 +277,9 @@ KeptHistory read_one_game(const std::vector<long>& numbers, const Tables& tables
 std::string history_text(const History& history, int object_count) {
   std::string text = std::to_string(kHistoryFormat) + ' ' + std::to_string(object_count) + ' ' +
                      std::to_string(history.size()) + ' ' +
-                     std::to_string(history.afternoon_start()) + '\n';
+                     std::to_string(history.afternoon_start());
+  if (history.lost_its_oldest()) text += " 1";
+  text += '\n';
   text.reserve(text.size() + history.size() * numbers_per_turn(object_count) * 3);
   for (const TurnStart& turn : history.turns()) {
     append_turn(text, turn, object_count);
@@ -307,10 +309,12 @@ KeptHistory read_history(std::string_view text, const Tables& tables) {
     kept.refused = kOtherVersion;
     return kept;
   }
-  if (numbers.size() != 4) {
+  // A fifth number, 1, marks a history that lost its oldest turn starts.
+  if (numbers.size() != 4 && (numbers.size() != 5 || numbers[4] != 1)) {
     kept.refused = kIllegible;
     return kept;
   }
+  const bool lost_oldest = numbers.size() == 5;
   const long count = numbers[2];
   const long afternoon_start = numbers[3];
   // An afternoon begun by a restart holds one turn start: its second drops the old one.
@@ -349,7 +353,7 @@ KeptHistory read_history(std::string_view text, const Tables& tables) {
     kept.refused = rest.empty() ? kIncomplete : kIllegible;
     return kept;
   }
-  kept.history.assign(std::move(turns), static_cast<std::size_t>(afternoon_start));
+  kept.history.assign(std::move(turns), static_cast<std::size_t>(afternoon_start), lost_oldest);
   return kept;
 }
 

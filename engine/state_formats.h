@@ -85,7 +85,8 @@ SavedGameRead read_saved_game(std::string_view bytes, const Tables& tables);
 // line with the format, the object count, the number of turn starts and where the
 // afternoon starts, then one line per turn start with every object's location,
 // the sixteen values of the saved game, the values the saved game leaves out and
-// the object the last command named.
+// the object the last command named. A history that lost its oldest turn starts
+// at the bound has a fifth number on its first line, 1.
 std::string history_text(const History& history, int object_count);
 
 // A history read back, or why it could not be.

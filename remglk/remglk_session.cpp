@@ -40,7 +40,8 @@ std::string text_to_keep(const History& history, int object_count) {
     const std::size_t dropped = turns.size() - kept;
     History newest;
     newest.assign({turns.begin() + static_cast<std::ptrdiff_t>(dropped), turns.end()},
-                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0);
+                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0,
+                  /*lost_its_oldest=*/true);
     text = history_text(newest, object_count);
   }
   return text;
@@ -50,10 +51,13 @@ std::string text_to_keep(const History& history, int object_count) {
 // line and, when the game is kept between runs, holds what the autosave keeps:
 // the history of the afternoon, the player's map and the hints told, each as of
 // the latest turn start kept (the console replays what came after it).
-class RemGlkKeeper : public HistoryKeeper {
+class RemGlkKeeper : public GameKeeper {
  public:
   RemGlkKeeper(RemGlkConsole& console, const Tables& tables, bool keeps)
-      : console_(console), tables_(tables), keeps_(keeps) {}
+      : console_(console),
+        tables_(tables),
+        keeps_(keeps),
+        language_at_keep_(console.language().code()) {}
 
   void take(std::string history, std::string map, std::string hints) {
     offered_ = std::move(history);
@@ -69,7 +73,10 @@ class RemGlkKeeper : public HistoryKeeper {
   std::function<void(std::string_view)> on_refused;
 
   json saved() const {
-    return json{{"history", history_}, {"map", map_}, {"hints", hints_at_keep_}};
+    return json{{"history", history_},
+                {"map", map_},
+                {"hints", hints_at_keep_},
+                {"language", language_at_keep_}};
   }
 
   std::string kept_history() override { return std::move(offered_); }
@@ -82,6 +89,7 @@ class RemGlkKeeper : public HistoryKeeper {
     if (!keeps_) return;
     history_ = text_to_keep(history, object_count);
     hints_at_keep_ = hints_;
+    language_at_keep_ = std::string(console_.language().code());
   }
   void forget() override {
     console_.blank_status_at_next_clear();
@@ -92,8 +100,11 @@ class RemGlkKeeper : public HistoryKeeper {
     if (on_refused) on_refused(reason);
   }
   std::string kept_map() override { return std::move(kept_map_); }
-  bool keeps_map() const override { return keeps_; }
-  void keep_map(std::string_view knowledge, std::string_view) override { map_ = knowledge; }
+  // Whether the game is kept between runs.
+  bool keeps() const { return keeps_; }
+  void keep_map(std::string_view knowledge) override {
+    if (keeps_) map_ = knowledge;
+  }
   void keep_hints(std::string_view hints) override { hints_ = hints; }
   std::string kept_hints() override { return kept_hints_; }
 
@@ -105,22 +116,31 @@ class RemGlkKeeper : public HistoryKeeper {
   std::string history_;
   std::string map_, kept_map_;
   std::string hints_, hints_at_keep_, kept_hints_;
+  std::string language_at_keep_;
 };
 
 // What an autosave holds, or why it cannot be used.
 std::string take_autosave(const std::string& bytes, RemGlkConsole& console, RemGlkKeeper& keeper) {
   const json saved = json::parse(bytes, nullptr, false);
-  if (saved.is_discarded() || !saved.is_object()) return "non è JSON valido";
+  if (saved.is_discarded() || !saved.is_object())
+    return std::string(tr(console.language(), "non è JSON valido"));
   if (saved.value("format", json()) != kFormat || saved.value("version", json()) != kVersion) {
-    return "non è un salvataggio di questa edizione";
+    return std::string(tr(console.language(), "non è un salvataggio di questa edizione"));
   }
   const json game = saved.value("game", json());
-  if (!game.is_object()) return "manca la partita";
+  if (!game.is_object()) return std::string(tr(console.language(), "manca la partita"));
   for (const char* key : {"history", "map", "hints"}) {
-    if (!game.contains(key) || !game[key].is_string()) return "la partita non è valida";
+    if (!game.contains(key) || !game[key].is_string())
+      return std::string(tr(console.language(), "la partita non è valida"));
   }
-  const std::string reason = console.restore_state(saved.value("console", json()));
+  // The language the game was in at the turn start kept (LINGUA may have changed it).
+  const auto language = game.contains("language") && game["language"].is_string()
+                            ? Language::named(game["language"].get<std::string>())
+                            : std::nullopt;
+  if (!language) return std::string(tr(console.language(), "la lingua non è valida"));
+  std::string reason = console.restore_state(saved.value("console", json()));
   if (!reason.empty()) return reason;
+  console.set_language(*language);
   keeper.take(game["history"].get<std::string>(), game["map"].get<std::string>(),
               game["hints"].get<std::string>());
   return {};
@@ -184,7 +204,7 @@ int play_remglk(const RemGlkOptions& options, Language language, const StoryBind
   if (!restored && options.autometrics && !options.fixed_metrics) {
     console.fix_metrics(RemGlkMetrics{});
   }
-  if (keeper.keeps_map()) {
+  if (keeper.keeps()) {
     console.on_update_sent([&] {
       const json saved = {{"format", kFormat},
                           {"version", kVersion},
@@ -202,7 +222,7 @@ int play_remglk(const RemGlkOptions& options, Language language, const StoryBind
     } catch (const EndOfOutput&) {
     }
   }
-  if (console.ended() && keeper.keeps_map()) file->forget();
+  if (console.ended() && keeper.keeps()) file->forget();
   output_error = console.output_error();
   return status;
 }

@@ -39,12 +39,13 @@ void command_summary(Game& g) {
   g.empty_line();
 }
 
-// Routine 55.
+// Routine 55. After the summary, a line of the edition's own: its words.
 void help(Game& g) {
   g.screen.clear();
   g.empty_line();
   g.say(g.tr("- Comandi principali:"));
   command_summary(g);
+  g.say(g.tr("ANNULLA ritira una mossa, MAPPA mostra dove sei stato, SUGGERIMENTO ti aiuta."));
   g.press_space();
   g.screen.clear();
 }

@@ -8,9 +8,9 @@
 #include "story/hints.h"
 
 #include <algorithm>
-#include <any>
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -937,17 +937,26 @@ void add_fit(Language language, const Forecast& f, std::vector<std::string>& lin
 // SUGGERIMENTO, an edition word: the next hint. What has been told is the
 // edition's to hold for the rest of the afternoon, and the keeper's to keep with
 // the game in progress; the game itself is left as it was.
-void suggest(Game& g) {
-  std::any& held = g.edition.hints;
-  if (!held.has_value()) {
-    HintProgress progress;
-    progress.take_text(g.edition.keeper.kept_hints());
-    held = progress;
+std::vector<std::string> hint_reply(Game& g) {
+  Edition& edition = g.edition;
+  if (!edition.hints) {
+    edition.hints = std::make_shared<HintProgress>();
+    edition.hints->take_text(edition.keeper.kept_hints());
   }
-  HintProgress* progress = std::any_cast<HintProgress>(&held);
-  if (progress == nullptr) return;
-  for (const std::string& line : next_hint(g, *progress)) g.say(line);
-  g.edition.keeper.keep_hints(progress->text());
+  std::vector<std::string> lines = next_hint(g, *edition.hints);
+  edition.hints_told(edition.hints->text());
+  return lines;
+}
+
+void suggest(Game& g) {
+  for (const std::string& line : hint_reply(g)) g.say(line);
+}
+
+// SUGGERIMENTO as the answer to a yes/no question.
+void no_hint_at_question(Game& g) {
+  g.empty_line();
+  g.say(g.tr("I suggerimenti arrivano quando aspetto un comando: ora rispondi S o N."));
+  g.empty_line();
 }
 
 // The lines of a level, the solution's commands after level 3.
@@ -1174,7 +1183,7 @@ bool HintProgress::take_text(std::string_view text) {
 void bind_hints(StoryBindings& b) {
   for (EditionWord& word : b.edition_words) {
     if (word.word == nullptr) {
-      word = {N_("SUGGERIMENTO"), suggest};
+      word = {N_("SUGGERIMENTO"), suggest, no_hint_at_question, hint_reply};
       return;
     }
   }

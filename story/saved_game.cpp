@@ -107,7 +107,7 @@ void restore_game(Game& g) {
   }
 
   put_saved_values(values, g.tables.object_count, g.state);
-  g.edition.keeper.saved_game_restored();
+  g.edition.onlooker.saved_game_restored();
 }
 
 }  // namespace

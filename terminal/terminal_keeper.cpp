@@ -27,19 +27,20 @@ char answer_of(std::string_view line, Language language) {
   return 0;
 }
 
-// The history as text, without its oldest turn starts when it would be too long
-// to be read back whole.
-std::string text_to_keep(const History& history, int object_count) {
+// The history as text, without its oldest turn starts when it would be longer
+// than `room` and could not be read back whole beside the rest of the game.
+std::string text_to_keep(const History& history, int object_count, std::size_t room) {
   std::string text = history_text(history, object_count);
-  if (text.size() <= DiskFiles::kMaxRead) return text;
+  if (text.size() <= room) return text;
   const std::vector<TurnStart>& turns = history.turns();
   std::size_t kept = turns.size();
-  while (text.size() > DiskFiles::kMaxRead && kept > 1) {
+  while (text.size() > room && kept > 1) {
     kept -= std::max<std::size_t>(kept / 10, 1);
     const std::size_t dropped = turns.size() - kept;
     History newest;
     newest.assign({turns.begin() + static_cast<std::ptrdiff_t>(dropped), turns.end()},
-                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0);
+                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0,
+                  /*lost_its_oldest=*/true);
     text = history_text(newest, object_count);
   }
   return text;
@@ -65,13 +66,34 @@ void TerminalKeeper::offer(bool ask) {
     const std::optional<std::string> line = console_.read_line(Screen::kMaxLine);
     if (!line) throw EndOfInput{};
     const char answer = answer_of(*line, console_.language());
-    if (answer == 'S') offered_ = std::move(kept->bytes);
+    if (answer == 'S') {
+      offered_ = kept_game_from_text(kept->bytes);
+      game_.hints = offered_.hints;  // the hints go on with the game until it ends
+    }
     if (answer != 0) return;
   }
 }
 
 void TerminalKeeper::keep(const History& history, int object_count) {
-  const std::string failure = file_.write(text_to_keep(history, object_count));
+  const std::size_t rest = kept_game_text({"", game_.map, game_.hints}).size();
+  game_.history = text_to_keep(history, object_count, DiskFiles::kMaxRead - rest);
+  write();
+}
+
+void TerminalKeeper::keep_hints(std::string_view hints) {
+  game_.hints = hints;
+  if (!game_.history.empty()) write();
+}
+
+void TerminalKeeper::forget() {
+  file_.forget();
+  game_ = {};
+  offered_.hints.clear();  // the hints of a game that ended are no new game's
+}
+
+void TerminalKeeper::write() {
+  file_.set_language(console_.language());
+  const std::string failure = file_.write(kept_game_text(game_));
   if (failure.empty()) {
     failure_said_ = false;
     return;
@@ -86,6 +108,8 @@ void TerminalKeeper::keep(const History& history, int object_count) {
 // The file is set aside, never lost; where that cannot be done it stays as it is
 // and nothing of this game is kept over it.
 void TerminalKeeper::refused(std::string_view reason) {
+  offered_ = {};
+  game_.hints.clear();
   if (file_.set_aside()) {
     console_.say_and_wait(
         fill(tr(console_.language(), "Metto da parte la partita in corso: %s."), {reason}));

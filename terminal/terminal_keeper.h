@@ -1,6 +1,7 @@
-// The terminal's keeper of the game in progress: the history of the afternoon in
-// the player's state folder (console/kept_game.h), written at every turn start
-// and offered again, before the title, at the next start.
+// The terminal's keeper of the game in progress: the history of the afternoon,
+// the player's map and the hints told, in one file of the player's state folder
+// (console/kept_game.h, kept_game_text()), written at every turn start and after
+// every hint, and offered again, before the title, at the next start.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace cunicolaria {
 
-class TerminalKeeper : public HistoryKeeper {
+class TerminalKeeper : public GameKeeper {
  public:
   TerminalKeeper(TerminalConsole& console, KeptGameFile& file) : console_(console), file_(file) {}
 
@@ -26,15 +27,23 @@ class TerminalKeeper : public HistoryKeeper {
   // the next start is an earlier one.
   bool behind() const { return failure_said_; }
 
-  std::string kept_history() override { return std::move(offered_); }
+  std::string kept_history() override { return std::move(offered_.history); }
   void keep(const History& history, int object_count) override;
-  void forget() override { file_.forget(); }
+  void forget() override;
   void refused(std::string_view reason) override;
+  std::string kept_map() override { return std::move(offered_.map); }
+  void keep_map(std::string_view knowledge) override { game_.map = knowledge; }
+  std::string kept_hints() override { return std::move(offered_.hints); }
+  void keep_hints(std::string_view hints) override;
 
  private:
+  // Writes the game in progress as it stands: its history, its map, its hints.
+  void write();
+
   TerminalConsole& console_;
   KeptGameFile& file_;
-  std::string offered_;        // the history the player chose to go on with
+  KeptGame offered_;           // the game the player chose to go on with
+  KeptGame game_;              // the game in progress as it is kept
   bool failure_said_ = false;  // a failed keeping is said once, until one succeeds
 };
 

@@ -1,6 +1,9 @@
-// What the compiled game asks of the page (web/web_console.cpp): the screen as
-// text in the document, lines from the command field, keys from the "Continua"
-// button, pauses, the saved game in localStorage and the game in progress.
+// The page's side of the program: every call the compiled game makes to the page
+// (web/page.h, one a line) is a method of the Host here, or of the UploadCheck
+// for the upload check: the screen as text in the document, lines from the
+// command field, keys from the "Continua" button, pauses, the saved game in
+// localStorage, the game in progress with its map and hints, the buttons for
+// ANNULLA and the replies of the page's own controls for the edition's words.
 
 import { fill, languageOfSwitch, switchWord, tr } from './language.js';
 
@@ -19,8 +22,7 @@ export const TEXT_KEY = 'cunicolaria:testo-in-corso';
 // The kept text's bound, in characters: a whole afternoon, to the sunset, is
 // about 46 000, so this holds a long session; past it the oldest screens go first.
 export const KEPT_TEXT_CHARS = 1 << 19;
-// The hints told in that game, kept by the game itself (web/browser_keeper.cpp
-// names the same item) and forgotten with it.
+// The hints told in that game, kept with it and forgotten with it.
 export const HINTS_KEY = 'cunicolaria:suggerimenti-in-corso';
 
 // Forgets the game in progress, its text and its hints (a new game, or a finished one).
@@ -72,9 +74,20 @@ export function readStorage(key) {
   }
 }
 
-// The console's marks in the game's text: a line laid out by columns, a cleared screen.
+// The console's marks in the game's text (web/web_console.h): at the end of a
+// line, laid out by columns, centred by the game, or going on in the paragraph
+// of the line before; and a cleared screen.
 const LAID_OUT = '\v';
+const CENTRED = '\x1e';
+const JOINED = '\x1f';
 const CLEAR = '\f';
+// The text without the marks of its lines.
+export function unmarked(text) {
+  return text.replaceAll(LAID_OUT, '').replaceAll(CENTRED, '').replaceAll(JOINED, '');
+}
+// The game's screen is 80 columns wide: a narrower text reads its paragraphs
+// joined and wrapped at its own width, and its centred lines centred in it.
+const GAME_COLUMNS = 80;
 // Screens kept above the current one; older ones leave the page (not the transcript).
 const KEPT_PAGES = 40;
 // A drawing is made smaller to fit the text's width, down to this size in pixels;
@@ -85,10 +98,19 @@ const WORDS = /[\p{L}\p{N}]/u;
 
 // A drawing as large as the text's width lets it, never larger than the text
 // and never under the smallest size; one that still does not fit scrolls
-// sideways, and can then be reached and scrolled with the keyboard.
+// sideways, and can then be reached and scrolled with the keyboard. On a text
+// narrower than the game's, the blanks that every line of a drawing begins with
+// (the title's frame, centred on 80 columns) are left out.
 function fitDrawing(drawing) {
   drawing.style.fontSize = '';
-  const natural = Math.max(...[...drawing.children].map((line) => line.offsetWidth));
+  const lines = [...drawing.children];
+  const texts = lines.map((line) => line.textContent);
+  const longest = Math.max(...texts.map((text) => text.length), 1);
+  const indents = texts.filter((text) => text.trim() !== '').map((text) => text.length - text.trimStart().length);
+  const indent = drawing.closest('.narrow') && indents.length > 0 ? Math.min(...indents) : 0;
+  drawing.style.setProperty('--indent', String(indent));
+  drawing.classList.toggle('indented', indent > 0);
+  const natural = (Math.max(...lines.map((line) => line.offsetWidth)) * (longest - indent)) / longest;
   const room = drawing.clientWidth;
   if (natural > room && room > 0) {
     const size = Number.parseFloat(getComputedStyle(drawing).fontSize);
@@ -106,22 +128,48 @@ function fitDrawing(drawing) {
   }
 }
 
-// The drawings fit again whenever the text's width changes.
+// Whether the text holds fewer than the game's 80 columns.
+function narrowText(log) {
+  const probe = document.createElement('span');
+  probe.className = 'line';
+  probe.setAttribute('aria-hidden', 'true');
+  probe.style.position = 'absolute';
+  probe.style.visibility = 'hidden';
+  probe.style.whiteSpace = 'pre';
+  probe.textContent = '0'.repeat(GAME_COLUMNS);
+  log.append(probe);
+  const columns = probe.getBoundingClientRect().width;
+  probe.remove();
+  const style = getComputedStyle(log);
+  const room = log.clientWidth - Number.parseFloat(style.paddingLeft) - Number.parseFloat(style.paddingRight);
+  return room + 0.5 < columns;
+}
+
+// Whenever the text's width changes: whether it is narrower than the game's,
+// and the drawings fit again.
 const watchedLogs = new WeakSet();
 function fitOnResize(log) {
-  if (watchedLogs.has(log) || typeof ResizeObserver !== 'function') return;
+  if (watchedLogs.has(log)) return;
   watchedLogs.add(log);
+  log.classList.toggle('narrow', narrowText(log));
+  if (typeof ResizeObserver !== 'function') return;
   let width = 0;
+  let fontSize = '';
   new ResizeObserver(() => {
-    if (log.clientWidth === width) return;
+    const size = getComputedStyle(log).fontSize;
+    if (log.clientWidth === width && size === fontSize) return;
     width = log.clientWidth;
+    fontSize = size;
+    log.classList.toggle('narrow', narrowText(log));
     for (const drawing of log.querySelectorAll('.drawing')) fitDrawing(drawing);
   }).observe(log);
 }
 
-// The game's text as pages of lines: a cleared screen starts a new page, and the
-// earlier ones stay above it, marked as earlier. Lines laid out by columns (the
-// title, the tables) are kept together in a block that never wraps.
+// The game's text as pages of paragraphs of lines: a cleared screen starts a new
+// page, and the earlier ones stay above it, marked as earlier. Lines laid out by
+// columns (the title's frame, the tables) are kept together in a block that never
+// wraps. A line that goes on in the paragraph of the line before joins it, which
+// a narrow text shows as one flow.
 export class Screen {
   constructor(log) {
     this.log = log;
@@ -138,7 +186,7 @@ export class Screen {
 
   // The session's text as the plain edition shows it.
   get transcript() {
-    return this.marked.replaceAll(LAID_OUT, '');
+    return unmarked(this.marked);
   }
 
   newPage() {
@@ -160,9 +208,12 @@ export class Screen {
   }
 
   openLine() {
-    this.line = document.createElement('div');
+    this.paragraph = document.createElement('p');
+    this.paragraph.className = 'paragraph';
+    this.line = document.createElement('span');
     this.line.className = 'line';
-    this.page.append(this.line);
+    this.paragraph.append(this.line);
+    this.page.append(this.paragraph);
     this.text = '';
     this.laidOut = false;
   }
@@ -173,20 +224,39 @@ export class Screen {
     // Empty lines between two laid-out ones belong to the same drawing (a table's
     // heading and its rows scroll together).
     const gap = [];
-    let before = this.line.previousElementSibling;
-    while (before && before.classList.contains('line') && before.textContent === '') {
+    let before = this.paragraph.previousElementSibling;
+    while (before && before.classList.contains('paragraph') && before.textContent.trim() === '') {
       gap.unshift(before);
       before = before.previousElementSibling;
     }
     if (before && before.classList.contains('drawing')) {
-      before.append(...gap, this.line);
+      for (const empty of gap) {
+        before.append(...empty.children);
+        empty.remove();
+      }
+      before.append(this.line);
+      this.paragraph.remove();
     } else {
       const drawing = document.createElement('div');
       drawing.className = 'drawing';
-      this.line.replaceWith(drawing);
+      this.paragraph.replaceWith(drawing);
       drawing.append(this.line);
     }
-    this.toFit.add(this.line.parentElement);
+    this.paragraph = this.line.parentElement;
+    this.toFit.add(this.paragraph);
+  }
+
+  markCentred() {
+    if (!this.laidOut) this.paragraph.classList.add('centred');
+  }
+
+  // The line goes on in the paragraph of the line before.
+  markJoined() {
+    const before = this.paragraph.previousElementSibling;
+    if (this.laidOut || this.paragraph.childElementCount !== 1 || !before?.classList.contains('paragraph')) return;
+    before.append(this.line);
+    this.paragraph.remove();
+    this.paragraph = before;
   }
 
   write(chunk) {
@@ -209,6 +279,10 @@ export class Screen {
         this.newPage();
       } else if (c === LAID_OUT) {
         this.markLaidOut();
+      } else if (c === CENTRED) {
+        this.markCentred();
+      } else if (c === JOINED) {
+        this.markJoined();
       } else {
         run += c;
       }
@@ -233,7 +307,7 @@ export class Screen {
   // The text not yet announced, without marks, frames and empty lines; and from
   // now on nothing is.
   takeAnnouncement() {
-    const lines = this.unannounced.replaceAll(LAID_OUT, '').split(/[\n\f]/);
+    const lines = unmarked(this.unannounced).split(/[\n\f]/);
     this.unannounced = '';
     return lines.map((line) => line.trim()).filter((line) => WORDS.test(line)).join('\n');
   }
@@ -248,16 +322,24 @@ export class Screen {
   }
 }
 
+// A text or bytes for the program: kept for take(), and its length in bytes.
+function handOver(host, value) {
+  host.taken = typeof value === 'string' ? encoder.encode(value) : value;
+  return host.taken.length;
+}
+
 // The console of one run of the program.
 export class Host {
-  // `elements`: { log, field, proceed, announce, undo, undoEnding } of the page
-  // (undo: the button for ANNULLA at a command, undoEnding: beside the play-again
-  // answer; either may be missing); `onStopped(status)` when the program ends;
+  // `elements`: { log, field, proceed, announce, undo, undoEnding, answers } of the
+  // page (undo: the button for ANNULLA at a command, undoEnding: beside the
+  // play-again answer, answers: the group of the Sì and No buttons of a yes/no
+  // question; any of these may be missing); `onStopped(status)` when the program ends;
   // `say(text)` writes the page's status line; `resume`, the game in progress to
   // go on from ('' for a new game), and `text`, the page's text kept with it;
   // `language`, the game's language at the start ('it', 'en'), and
-  // `onLanguage(code)` when the player switches the game to another one.
-  constructor(elements, { onStopped, say, resume = '', text = '', language = 'it', onLanguage }) {
+  // `onLanguage(code)` when the player switches the game to another one;
+  // `map`, the map panel (web/map.js), when the page has one.
+  constructor(elements, { onStopped, say, resume = '', text = '', language = 'it', onLanguage, map = null }) {
     this.elements = elements;
     this.onStopped = onStopped;
     this.say = say;
@@ -265,7 +347,8 @@ export class Host {
     this.onLanguage = onLanguage ?? (() => {});
     // The language the page switched to, for the game's next prompt for a command.
     this.languageDue = null;
-    this.resume = encoder.encode(resume);
+    this.resume = resume;
+    this.map = map;
     this.screen = new Screen(elements.log);
     // What a continued game writes before it first waits (see endQuiet), or null.
     this.quiet = null;
@@ -282,6 +365,12 @@ export class Host {
     this.streamDecoder = new TextDecoder();
     this.typeahead = [];  // keys typed while the game was busy: characters and '\n'
     this.waiting = null;  // { kind: 'line' | 'key', resolve }
+    // Whether the line being read is a command (not the answer to a question).
+    this.readingCommand = false;
+    // The line last handed over came from a control of the page's (a hint asked
+    // for), and what to do with the game's reply to it.
+    this.askedBeside = false;
+    this.onReplyBeside = null;
     this.history = [];
     this.recall = -1;  // the earlier command shown in the field, -1: none
     this.draft = '';
@@ -322,12 +411,15 @@ export class Host {
   }
 
   // --- Reading -----------------------------------------------------------------
-  readLine(max) {
+  // `answer`: the line answers a yes/no question.
+  readLine(max, answer = false) {
+    this.askedBeside = false;
     this.endQuiet();
     this.keepText();
     const { field } = this.elements;
     field.maxLength = max;
     this.showField();
+    this.showAnswers(answer);
     // The keys typed ahead came before what the field holds now.
     const later = field.value;
     field.value = '';
@@ -377,6 +469,8 @@ export class Host {
   // The line the player sent: its bytes go to the game, -1 for the end of input.
   deliverLine(text) {
     this.hideTakeBack();
+    this.showAnswers(false);
+    this.readingCommand = false;
     if (text === null) return -1;
     const switched = languageOfSwitch(text);
     if (switched) {
@@ -396,6 +490,38 @@ export class Host {
     const bytes = this.taken;
     this.taken = null;
     return bytes;
+  }
+
+  hand(value) {
+    return handOver(this, value);
+  }
+
+  // Whether the line just handed over came from askBeside().
+  lineAskedBeside() {
+    return this.askedBeside;
+  }
+
+  // A control of the page's asks for the reply to an edition word (`word`) while
+  // the game waits for a command: the word goes to the game as a line, neither
+  // typed nor echoed nor remembered, and `onReply(text)` gets the game's reply,
+  // which never reaches its text; what the field holds stays. False when the game
+  // is not waiting for a command.
+  askBeside(word, onReply) {
+    if (!this.running || this.waiting?.kind !== 'line' || !this.readingCommand) return false;
+    const { resolve } = this.waiting;
+    this.waiting = null;
+    this.readingCommand = false;
+    this.askedBeside = true;
+    this.onReplyBeside = onReply;
+    resolve(handOver(this, word));
+    return true;
+  }
+
+  // The game's reply to the line of askBeside(), its lines joined by line ends.
+  replyBeside(text) {
+    const onReply = this.onReplyBeside;
+    this.onReplyBeside = null;
+    onReply?.(text);
   }
 
   // From the page's field: Enter, or null for the end of input.
@@ -466,9 +592,30 @@ export class Host {
     const { field, proceed } = this.elements;
     const hadFocus = document.activeElement === field || this.takeBackFocused();
     this.hideTakeBack();
+    this.showAnswers(false);
     field.hidden = true;
     proceed.hidden = false;
     if (hadFocus || this.mayTakeFocus()) proceed.focus({ preventScroll: true });
+  }
+
+  // The Sì and No buttons of a yes/no question; the focus they had goes to the field.
+  showAnswers(shown) {
+    const { answers, field } = this.elements;
+    if (!answers || answers.hidden === !shown) return;
+    const hadFocus = answers.contains(document.activeElement);
+    answers.hidden = !shown;
+    if (hadFocus) this.refocus = true;
+    if (hadFocus && !shown && !field.hidden) field.focus({ preventScroll: true });
+  }
+
+  // A click on Sì or No: the answer (S or N, in the game's language), as if
+  // typed; what the field held stays there.
+  answer(yes) {
+    if (!this.isReadingLine()) return;
+    const { field } = this.elements;
+    const draft = field.value;
+    this.sendLine(tr(yes ? 'S' : 'N', this.gameLanguage));
+    field.value = draft;
   }
 
   // --- ANNULLA's buttons ---------------------------------------------------------
@@ -476,6 +623,7 @@ export class Host {
   // (the button stays, disabled), 2 it takes back the ending (the play-again
   // question). Sent lines and key waits hide the buttons again.
   offerTakeBack(what) {
+    this.readingCommand = what !== 2;
     const { undo, undoEnding } = this.elements;
     const hadFocus = this.takeBackFocused();
     if (undo) {
@@ -658,6 +806,39 @@ export class Host {
     this.screen.unannounced = turnStart;
   }
 
+  // --- The map and the hints, kept with the game -----------------------------------
+  keptMap() {
+    return this.map?.keptKnowledge() ?? '';
+  }
+
+  keepMap(knowledge) {
+    if (this.keeping) this.map?.keepKnowledge(knowledge);
+  }
+
+  drawMap(drawing) {
+    if (this.keeping) this.map?.show(drawing);
+  }
+
+  mapEmptied() {
+    return this.map?.takeForgetting() ?? false;
+  }
+
+  // The hints told in the game in progress; without storage they live only as
+  // long as the page.
+  keptHints() {
+    return readStorage(HINTS_KEY) ?? '';
+  }
+
+  keepHints(hints) {
+    if (!this.keeping) return;
+    try {
+      if (hints === '') window.localStorage.removeItem(HINTS_KEY);
+      else window.localStorage.setItem(HINTS_KEY, hints);
+    } catch {
+      // the hints live in the tab
+    }
+  }
+
   keptGameRefused(reason) {
     // A new game starts, on a new text.
     this.quiet = null;
@@ -667,7 +848,7 @@ export class Host {
     this.say(fill(tr('Non riesco a continuare la partita interrotta: %s. Ne comincia una nuova.'), reason));
   }
 
-  resumeBytes() {
+  resumedGame() {
     return this.resume;
   }
 
@@ -682,6 +863,7 @@ export class Host {
     this.elements.field.hidden = true;
     this.elements.proceed.hidden = true;
     this.hideTakeBack();
+    this.showAnswers(false);
   }
 
   // --- The end -------------------------------------------------------------------
@@ -692,7 +874,48 @@ export class Host {
     this.elements.field.hidden = true;
     this.elements.proceed.hidden = true;
     this.hideTakeBack();
+    this.showAnswers(false);
     this.screen.scrollToEnd();
     this.onStopped(status);
+  }
+}
+
+// The page's side of the program for the upload check, a run of its own that
+// plays no game: `check(module, bytes)` hands it a file and returns what
+// RIPRENDI would say of it ('' when it would take the file).
+export class UploadCheck {
+  constructor() {
+    this.file = new Uint8Array();
+    this.verdict = null;
+    this.taken = null;
+  }
+
+  check(module, bytes) {
+    this.file = bytes;
+    this.verdict = null;
+    try {
+      module._check_upload();
+    } finally {
+      this.file = new Uint8Array();
+    }
+    return this.verdict;
+  }
+
+  take() {
+    const bytes = this.taken;
+    this.taken = null;
+    return bytes;
+  }
+
+  hand(value) {
+    return handOver(this, value);
+  }
+
+  upload() {
+    return this.file;
+  }
+
+  uploadVerdict(reason) {
+    this.verdict = reason;
   }
 }

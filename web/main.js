@@ -11,6 +11,7 @@ import {
   readStorage,
   storageKey,
   storageToBytes,
+  UploadCheck,
 } from './host.js';
 import { MapPanel } from './map.js';
 import { chosenLanguage, fill, language, setLanguage, tr } from './language.js';
@@ -70,6 +71,7 @@ const field = $('command');
 const proceed = $('proceed');
 const undo = $('undo');
 const undoEnding = $('undo-ending');
+const answers = $('answers');
 const status = $('status');
 const ended = $('ended');
 const offer = $('offer');
@@ -137,11 +139,12 @@ function start(resume = '', text = '') {
   offer.hidden = true;
   log.replaceChildren();
   const run = new Host(
-    { log, field, proceed, announce, undo, undoEnding },
+    { log, field, proceed, announce, undo, undoEnding, answers },
     {
       say,
       resume,
       text,
+      map: mapPanel,
       language: language(),
       // The player typed LINGUA or LANGUAGE: the page follows the game.
       onLanguage: (code) => {
@@ -162,7 +165,6 @@ function start(resume = '', text = '') {
     showEnd(text);
   };
   createGame(run, {
-    map: mapPanel,
     onAbort: () => stop(tr('Il gioco si è interrotto per un errore interno.')),
   }).catch(() => {
     if (window.cunicolariaStatus === undefined) stop(tr('Non sono riuscito a caricare il gioco.'));
@@ -206,6 +208,9 @@ field.addEventListener('keydown', (event) => {
 });
 
 proceed.addEventListener('click', () => host?.sendKey(32));
+// The answers to a yes/no question: the same lines as typing them.
+$('answer-yes').addEventListener('click', () => host?.answer(true));
+$('answer-no').addEventListener('click', () => host?.answer(false));
 // ANNULLA's buttons: the same line as typing it.
 for (const button of [undo, undoEnding]) button.addEventListener('click', () => host?.takeBack());
 proceed.addEventListener('keydown', (event) => {
@@ -271,36 +276,18 @@ uploadInput.addEventListener('cancel', focusGame);
 // the file "il file": the page names it by the name the player chose.
 let checker = null;
 async function uploadProblem(bytes) {
-  checker ??= createGame(
-    {
-      upload: new Uint8Array(),
-      verdict: null,
-      uploadBytes() {
-        return this.upload;
-      },
-      uploadVerdict(reason) {
-        this.verdict = reason;
-      },
-    },
-    { noInitialRun: true },
-  ).catch(() => {
+  checker ??= createGame(new UploadCheck(), { noInitialRun: true }).catch(() => {
     checker = null;
     return null;
   });
   const module = await checker;
   if (!module) return null;
-  const { host: check } = module;
-  check.upload = bytes;
-  check.verdict = null;
   try {
-    module._check_upload();
+    return module.host.check(module, bytes);
   } catch {
     checker = null;  // a module that failed is not asked again
     return null;
-  } finally {
-    check.upload = new Uint8Array();
   }
-  return check.verdict;
 }
 
 uploadInput.addEventListener('change', async () => {

@@ -50,6 +50,10 @@ export default {
   'Il suggerimento arriva appena il gioco aspetta un comando.':
     'The hint comes as soon as the game is waiting for a command.',
   'Testo in colonne, scorre di lato': 'Text in columns, scrolls sideways',
+  'Mappa: %s, scorre di lato': 'Map: %s, scrolls sideways',
+  '▲ e ▼: di qui sei salito o sceso a un altro piano.': '▲ and ▼: here you went up or down to another floor.',
+  Sì: 'Yes',
+  Risposte: 'Answers',
   'Schermata precedente': 'Previous screen',
   'Partita salvata in questo browser.': 'Game saved in this browser.',
   'Partita ripresa.': 'Game restored.',
@@ -91,6 +95,7 @@ export default {
   // The game's own words, which the page's buttons type, and the game's prompt and
   // turn start, which the page reads: as the English edition has them.
   ANNULLA: 'UNDO',
+  S: 'Y',
   SUGGERIMENTO: 'HINT',
   'Cosa devo fare ? ': 'What shall I do ? ',
   'Sei ': 'You are ',

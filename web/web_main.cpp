@@ -2,50 +2,13 @@
 // saved-game check that the page asks of it before it takes an upload.
 #include <emscripten.h>
 
-#include <string>
-
 #include "data/builtin_data.h"
 #include "engine/loader.h"
 #include "engine/session.h"
 #include "story/story.h"
 #include "web/browser_keeper.h"
+#include "web/page.h"
 #include "web/web_console.h"
-
-namespace {
-
-// clang-format off
-// Tells the page that the program has stopped, and with which status.
-EM_JS(void, js_program_stopped, (int status), {
-  Module["host"].stopped(status);
-});
-
-// The game in progress that the page offers to continue: its length (js_take_resume
-// copies it out), 0 for a new game.
-EM_JS(int, js_resume_length, (), {
-  return Module["host"].resumeBytes().length;
-});
-EM_JS(void, js_take_resume, (char* destination), {
-  HEAPU8.set(Module["host"].resumeBytes(), destination);
-});
-
-EM_JS(int, js_upload_length, (), {
-  return Module["host"].uploadBytes().length;
-});
-EM_JS(void, js_take_upload, (char* destination), {
-  HEAPU8.set(Module["host"].uploadBytes(), destination);
-});
-EM_JS(void, js_upload_verdict, (const char* reason, int length), {
-  Module["host"].uploadVerdict(UTF8ToString(reason, length));
-});
-// clang-format on
-
-std::string bytes_from(int length, void (*take)(char*)) {
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  if (length > 0) take(bytes.data());
-  return bytes;
-}
-
-}  // namespace
 
 // Checks the file the page holds for an upload as RIPRENDI would, and hands the
 // page the reason it would print (empty when it would take the file).
@@ -53,9 +16,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
   // The built-in data always loads: the game itself could not have started otherwise.
   static const cunicolaria::LoadedTables builtin =
       cunicolaria::load_tables(cunicolaria::builtin_data());
-  const std::string bytes = bytes_from(js_upload_length(), js_take_upload);
-  const std::string reason = cunicolaria::saved_game_problem(bytes, builtin.tables);
-  js_upload_verdict(reason.data(), static_cast<int>(reason.size()));
+  cunicolaria::page::upload_verdict(
+      cunicolaria::saved_game_problem(cunicolaria::page::upload(), builtin.tables));
 }
 
 int main() {
@@ -63,10 +25,11 @@ int main() {
   {
     cunicolaria::BrowserStorage files;
     cunicolaria::WebConsole console(files);
-    cunicolaria::BrowserKeeper keeper(console, bytes_from(js_resume_length(), js_take_resume));
+    cunicolaria::BrowserKeeper keeper(console, cunicolaria::page::resumed_game());
+    cunicolaria::BrowserPage page;
     status = cunicolaria::play(console, cunicolaria::story_bindings(), cunicolaria::builtin_data(),
-                               keeper);
+                               keeper, page);
   }
-  js_program_stopped(status);
+  cunicolaria::page::stopped(status);
   return status;
 }

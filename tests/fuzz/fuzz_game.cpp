@@ -27,7 +27,7 @@ constexpr std::size_t kScreenLimit = 1 << 24;
 
 // Follows the history through the keeper's calls with a copy of its own, made
 // step by step (a whole copy only when the history changed by more than a step).
-class MirrorKeeper : public HistoryKeeper {
+class MirrorKeeper : public GameKeeper {
  public:
   explicit MirrorKeeper(std::string kept = {}) : kept_(std::move(kept)) {}
 

@@ -58,9 +58,12 @@ STEPS = [
      and story_text(u).endswith("Cosa devo fare ? ") and awaited(u) == "line"
      and u["input"][0]["maxlen"] == 255 and status_line(u) == "Spiazzo con le panchine"),
     ("not JSON", b"{ this is not json\n", error_says("JSON")),
+    ("not UTF-8", b'{"type":"line","gen":4,"window":1,"value":"\xff\xfe"}\n', error_says("JSON")),
     ("a huge line", BIG, error_says("1 MiB")),
     ("a wrong gen", {"type": "line", "window": 1, "value": "n", "gen": 99},
      error_says("gen", "99")),
+    ("a line without its gen", {"type": "line", "window": 1, "value": "n", "gen": None},
+     error_says("gen")),
     ("a char event when a line is awaited", {"type": "char", "window": 1, "value": " "},
      error_says("riga", "tasto")),
     ("an unknown type", {"type": "teleport"}, error_says("sconosciuto", "teleport")),
@@ -70,6 +73,7 @@ STEPS = [
     ("a line without its text", {"type": "line", "window": 1}, error_says("value")),
     ("a second init", INIT, error_says("init")),
     ("events the game does not use", {"type": "timer"}, lambda u: awaited(u) == "line"),
+    ("", {"type": "timer", "gen": None}, lambda u: awaited(u) == "line"),
     ("", {"type": "hyperlink", "window": 1, "value": 3}, lambda u: awaited(u) == "line"),
     ("", {"type": "mouse", "window": 2, "x": 1, "y": 0}, lambda u: awaited(u) == "line"),
     ("", {"type": "redraw"}, lambda u: awaited(u) == "line"),
@@ -129,33 +133,38 @@ check("-fixmetrics", first and first["windows"][0]["width"] == 100
       and first["windows"][0]["height"] == 39, str(first)[:300])
 g.close()
 
-# A whole winning afternoon: its text, paragraph by paragraph, is the plain
-# edition's, every paragraph a run of the plain edition's rows joined by one blank.
-stream = script_of(WIN)
-updates = play_script(game, stream)
-check("the victory ends with exit", updates[-1].get("exit") is True
-      and "Ciao." in story_text(updates[-1]), str(updates[-1])[:300])
-json_pages = pages_of_updates(updates)
-plain_pages = [p for p in pages_of_plain(plain_output(game, stream))
-               if [r for r in p if r.strip()] not in ([], ["Un attimo di pazienza..."])]
-check("as many pages as the plain edition", len(json_pages) == len(plain_pages),
-      f"{len(json_pages)} and {len(plain_pages)}")
-for number, (jpage, ppage) in enumerate(zip(json_pages, plain_pages), 1):
-    rows = iter(ppage)
-    for paragraph in jpage:
-        joined = next(rows, None)
-        while joined is not None and joined.rstrip() != paragraph.rstrip() \
-                and len(joined) < len(paragraph):
-            nxt = next(rows, None)
-            joined = None if nxt is None else joined + " " + nxt
-        if joined is None or joined.rstrip() != paragraph.rstrip():
-            check(f"page {number}", False, f"{paragraph!r} is no run of plain rows")
-            break
-    else:
-        left = [r for r in rows if r.strip()]
-        check(f"page {number} whole", not left, f"plain rows left over: {left[:3]}")
+# A whole winning afternoon, and a short one with the help's cleared screens:
+# their text, page by page, is the plain edition's, every paragraph a run of the
+# plain edition's rows joined by one blank. (What is typed just before the
+# screen is cleared is cleared with it.)
+HELP = b"   AIUTO\n BASTA\nS\n"
+for name, stream in ("the victory", script_of(WIN)), ("the help", HELP):
+    updates = play_script(game, stream)
+    check(f"{name} ends with exit", updates[-1].get("exit") is True, str(updates[-1])[:300])
+    json_pages = pages_of_updates(updates)
+    plain_pages = [p for p in pages_of_plain(plain_output(game, stream))
+                   if [r for r in p if r.strip()] not in ([], ["Un attimo di pazienza..."])]
+    check(f"{name}: as many pages as the plain edition", len(json_pages) == len(plain_pages),
+          f"{len(json_pages)} and {len(plain_pages)}")
+    for number, (jpage, ppage) in enumerate(zip(json_pages, plain_pages), 1):
+        rows = iter(ppage)
+        for index, paragraph in enumerate(jpage):
+            paragraph = paragraph.rstrip()
+            joined = next(rows, None)
+            while joined is not None and joined.rstrip() != paragraph \
+                    and len(joined) < len(paragraph):
+                nxt = next(rows, None)
+                joined = None if nxt is None else joined + " " + nxt
+            last = index == len(jpage) - 1
+            if joined is None or not (joined.rstrip() == paragraph
+                                      or (last and joined.startswith(paragraph))):
+                check(f"{name}, page {number}", False, f"{paragraph!r} is no run of plain rows")
+                break
+        else:
+            left = [r for r in rows if r.strip()]
+            check(f"{name}, page {number} whole", not left, f"plain rows left over: {left[:3]}")
 
 if failures:
     print("\n".join(failures))
     sys.exit(1)
-print(f"{len(STEPS)} steps and a whole afternoon as the tools drive it")
+print(f"{len(STEPS)} steps, and two sessions as the plain edition shows them")

@@ -20,9 +20,11 @@ expected=(
   share/applications/cunicolaria.desktop
   share/doc/cunicolaria/changelog.Debian.gz
   share/doc/cunicolaria/copyright
+  share/games/cunicolaria/cunicolaria.dat
   share/icons/hicolor/scalable/apps/cunicolaria.svg
   share/man/man6/cunicolaria.6.gz
   share/man/it/man6/cunicolaria.6.gz
+  share/metainfo/org.cunicolaria.Cunicolaria.metainfo.xml
 )
 for n in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${n}x${n}/apps/cunicolaria.png")

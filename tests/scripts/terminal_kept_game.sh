@@ -1,7 +1,8 @@
 #!/bin/bash
 # The terminal keeps the game in progress: however the game is left (the window
 # closed at the prompt or at a wait, Ctrl-D, Ctrl-C, kill -9), the next start
-# offers it and goes on from that very turn start, watch and history included.
+# offers it and goes on from that very turn start, watch, history, map and hints
+# included.
 # No starts a new afternoon, which replaces the old one once it takes a turn;
 # --nuova does so without asking; an ending forgets it. A damaged file is set
 # aside, two games at once never share one file, and a folder that cannot be
@@ -14,6 +15,9 @@ KEPT=$XDG_STATE_HOME/cunicolaria/partita
 QUESTION="C'è una partita in corso: vuoi continuarla ?"
 KEPT_LINE="La partita è conservata: la prossima volta potrai continuarla."
 ATRIUM="Sei nell'atrio della palazzina degli uffici."
+
+SQUARE_ON_THE_MAP="Spiazzo con le panchine"
+ATRIUM_ON_THE_MAP="Atrio della palazzina degli uffici"
 
 # The shell shares the pane's process group, so Ctrl-C reaches it too: a trap
 # keeps it going to record the result.
@@ -52,10 +56,12 @@ command() {  # line, a text of its reply
   expect_screen_has "$2" "the reply to $1"
 }
 
-# A new afternoon to the point that is kept: two turn starts, the watch read.
+# A new afternoon to the point that is kept: two turn starts, a hint, the watch
+# read.
 play_to_the_atrium() {
   reach_prompt
   command e "$ATRIUM"
+  command suggerimento "Suggerimento 1 di 3"
   command "guarda orologio" "Sono le "
   WATCH=$(screen | grep "Sono le " | tail -n 1)
   expect_last_line "Cosa devo fare ?" "after the watch"
@@ -107,6 +113,10 @@ check_way_out() {
   command "guarda orologio" "Sono le "
   [[ $(screen | grep "Sono le " | tail -n 1) == "$WATCH" ]] ||
     fail "$way: the watch says $(screen | grep "Sono le " | tail -n 1), not $WATCH"
+  # The map and the hints went on with it: both places, and the hint after the first.
+  command mappa "$ATRIUM_ON_THE_MAP"
+  screen_has "$SQUARE_ON_THE_MAP" || fail "$way: the map lost the square"
+  command suggerimento "Suggerimento 2 di 3"
   # Back over the watch read now, the one read before leaving and the walk.
   command annulla "Torni indietro di una mossa."
   command annulla "Torni indietro di una mossa."
@@ -140,6 +150,10 @@ expect_screen_has "CUNICOLARIA vers. 2.0" "a new afternoon after no"
 [[ $(cat "$KEPT") == "$old" ]] || fail "the old game went before the new one took a turn"
 reach_prompt
 [[ $(cat "$KEPT") != "$old" ]] || fail "the new afternoon's first turn did not replace the old game"
+# Nothing of the old game's map and hints: one place, and the first hint.
+command mappa "$SQUARE_ON_THE_MAP"
+! screen_has "$ATRIUM_ON_THE_MAP" || fail "a new afternoon after no has the old game's map"
+command suggerimento "Suggerimento 1 di 3"
 keys C-d
 expect_ended 0 "leaving the new afternoon"
 start_game
@@ -177,6 +191,22 @@ play_to_the_atrium
 keys C-d
 expect_ended 0 "leaving a game of three turn starts"
 real=$(cat "$KEPT")
+grep -q '^mappa ' <<< "$real" && grep -q '^suggerimenti ' <<< "$real" ||
+  fail "the map and the hints are not kept with the game: $real"
+# A game kept before the map and the hints were, its history alone, goes on with
+# an empty map, which starts again from the room of now, and the first hint.
+grep -v '^mappa \|^suggerimenti ' <<< "$real" > "$KEPT"
+start_game
+expect_last_line "$QUESTION" "a game kept without its map"
+type_text "s"
+keys Enter
+expect_screen_has "$ATRIUM" "a game kept without its map: going on"
+command mappa "$ATRIUM_ON_THE_MAP"
+! screen_has "$SQUARE_ON_THE_MAP" || fail "a game kept without its map has the square on it"
+command suggerimento "Suggerimento 1 di 3"
+keys C-d
+expect_ended 0 "leaving a game kept without its map"
+printf '%s\n' "$real" > "$KEPT"
 damaged=0
 check_damaged() {  # what, the reason said
   local what=$1 content
@@ -238,6 +268,7 @@ keys Enter
 expect_screen_has "Torni indietro di una mossa." "the ending taken back"
 expect_last_line "Cosa devo fare ?" "the ending taken back"
 [[ -s $KEPT ]] || fail "the game taken back from its ending is not kept"
+grep -q '^mappa ' "$KEPT" || fail "the game taken back from its ending is kept without its map"
 punch
 type_text "n"
 keys Enter

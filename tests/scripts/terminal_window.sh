@@ -81,7 +81,7 @@ read_on_to "$MORE" "the title at 60 x 20"
 expect_screen_has "CUNICOLARIA vers. 2.0" "the top of the title before the window's wait"
 read_on_to "(premi <spazio> per continuare)" "the title at 60 x 20"
 no_cut_words "the title at 60 x 20"
-expect_joined "Tutti i personaggi sono immaginari: ogni somiglianza con presidi, baristi e bidelli" \
+expect_joined "ANNULLA ritira l'ultima mossa, MAPPA mostra i luoghi visitati e SUGGERIMENTO ti dà" \
   "the title's last lines at 60 x 20"
 keys Space
 read_on_to "- Premi <spazio> per continuare -" "the first page at 60 x 20"

@@ -629,7 +629,7 @@ TEST(HintsTest, SuggerimentoChangesNothingInTheGame) {
 // The hints told are kept with the game in progress, and taken back from there by
 // the first SUGGERIMENTO of a run that goes on with it; a new afternoon starts
 // them afresh.
-class HintKeeper : public HistoryKeeper {
+class HintKeeper : public GameKeeper {
  public:
   explicit HintKeeper(std::string kept) : kept_(std::move(kept)) {}
   void forget() override { kept_.clear(); }

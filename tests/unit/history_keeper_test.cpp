@@ -16,9 +16,9 @@
 namespace cunicolaria {
 namespace {
 
-// A keeper that writes down every call, what the history held, and where the
-// screen stood.
-class RecordingKeeper : public HistoryKeeper {
+// A keeper, and a page beside the game, that writes down every call, what the
+// history held, and where the screen stood.
+class RecordingKeeper : public GameKeeper, public Onlooker {
  public:
   RecordingKeeper(const StringOutput& out, std::string kept) : out_(out), kept_(std::move(kept)) {}
 
@@ -66,7 +66,7 @@ Played play_keys(const std::string& keys, const std::string& kept = {}) {
   PlainConsole console(in, out, files);
   RecordingKeeper keeper(out, kept);
   Played run;
-  run.status = play(console, story_bindings(), builtin_data(), keeper);
+  run.status = play(console, story_bindings(), builtin_data(), keeper, keeper);
   run.screen = out.text;
   run.calls = keeper.calls;
   run.texts = keeper.texts;
@@ -279,6 +279,73 @@ TEST(History, KeepsAtMostItsBoundOfTurnStarts) {
   ASSERT_TRUE(history.go_back());  // back into the old afternoon
   EXPECT_EQ(history.latest().state.timer_1, static_cast<int>(History::kMostTurnStarts) - 1);
   EXPECT_EQ(history.afternoon_start(), 0u);
+}
+
+// ANNULLA at the oldest turn start the history holds: at the afternoon's start
+// nothing is earlier; past the bound, where the oldest went, it can go no
+// further back, also in a kept history that lost them so, whose text says it.
+TEST(History, AnnullaAtItsOldestTurnStartSaysWhyItStops) {
+  const std::string nothing_earlier =
+      "Non c'è nulla da annullare: il pomeriggio è appena cominciato.";
+  const std::string no_further =
+      "Non posso tornare più indietro: le mosse più vecchie non sono conservate.";
+
+  std::string keys = kIntroduction;
+  for (std::size_t n = 0; n < History::kMostTurnStarts + 5; ++n) keys += "GUARDA OROLOGIO\n";
+  for (std::size_t n = 0; n < History::kMostTurnStarts; ++n) keys += "ANNULLA\n";
+  StringInput in(keys);
+  StringOutput out;
+  MemoryFiles files;
+  PlainConsole console(in, out, files);
+  play(console, story_bindings(), builtin_data());
+  EXPECT_NE(out.text.find(no_further), std::string::npos);
+  EXPECT_EQ(out.text.find(nothing_earlier), std::string::npos);
+
+  const std::string whole = play_keys(kIntroduction + "S\n").texts.back();  // two turn starts
+  const std::size_t head_end = whole.find('\n');
+  const std::string marked = whole.substr(0, head_end) + " 1" + whole.substr(head_end);
+  const struct {
+    const char* what;
+    std::string kept;
+    const std::string& said;
+    const char* kept_after;  // the first line of the history kept after going back
+  } cases[] = {
+      {"a whole afternoon", whole, nothing_earlier, "2 43 1 0"},
+      {"an afternoon that lost its oldest turn starts", marked, no_further, "2 43 1 0 1"},
+  };
+  for (const auto& c : cases) {
+    const Played run = play_keys("ANNULLA\nANNULLA\n", c.kept);
+    EXPECT_NE(run.screen.find("Torni indietro di una mossa."), std::string::npos) << c.what;
+    EXPECT_NE(run.screen.find(c.said), std::string::npos) << c.what << ": " << run.screen;
+    ASSERT_FALSE(run.texts.empty()) << c.what;
+    EXPECT_EQ(run.texts.back().substr(0, run.texts.back().find('\n')), c.kept_after) << c.what;
+  }
+}
+
+// The terminal's file of the game in progress: the history, then the map and the
+// hints on lines of their own; a file kept before them, the history alone, reads
+// as a game with neither.
+TEST(KeptGame, TheHistoryMapAndHintsComeBackApart) {
+  const std::string history = "2 43 1 0\n1 2 3\n";
+  const struct {
+    const char* what;
+    KeptGame game;
+  } cases[] = {
+      {"all three", {history, "1 0101", "3100"}},
+      {"no hints told", {history, "1 0101", ""}},
+      {"a history alone", {history, "", ""}},
+      {"hints but no map", {history, "", "0020"}},
+  };
+  for (const auto& c : cases) {
+    const KeptGame read = kept_game_from_text(kept_game_text(c.game));
+    EXPECT_EQ(read.history, c.game.history) << c.what;
+    EXPECT_EQ(read.map, c.game.map) << c.what;
+    EXPECT_EQ(read.hints, c.game.hints) << c.what;
+  }
+  EXPECT_EQ(kept_game_text({history, "", ""}), history);
+  // Lines that are neither stay with the history, for its own check to refuse.
+  EXPECT_EQ(kept_game_from_text(history + "altro 1\n").history, history + "altro 1\n");
+  EXPECT_EQ(kept_game_from_text(history + "mappa \n").history, history + "mappa \n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/builtin_data.h"
 #include "engine/keeper.h"
 #include "engine/map_view.h"
+#include "engine/onlooker.h"
 #include "engine/session.h"
 #include "story/story.h"
 #include "tests/support/memory_files.h"
@@ -199,15 +200,15 @@ TEST_F(MapTest, TheDrawingHasTheRoomsTheExitsAndTheList) {
 
 // A page whose player presses "Cancella la mappa" once the turn start in `room`
 // has been kept: the map starts again from there, for the panel and for MAPPA.
-class EmptyingKeeper : public HistoryKeeper {
+class EmptyingKeeper : public Onlooker {
  public:
   explicit EmptyingKeeper(int room) : room_(room) {}
-  bool keeps_map() const override { return true; }
-  void keep_map(std::string_view /*knowledge*/, std::string_view drawing) override {
+  bool draws_map() const override { return true; }
+  void map_drawn(std::string_view drawing) override {
     emptied_ = emptied_ || drawing.starts_with("here " + std::to_string(room_) + "\n");
     drawings.emplace_back(drawing);
   }
-  bool map_forgotten() override { return std::exchange(emptied_, false); }
+  bool map_emptied() override { return std::exchange(emptied_, false); }
   std::vector<std::string> drawings;
 
  private:
@@ -221,7 +222,8 @@ TEST_F(MapTest, AMapEmptiedBeforeMappaIsEmptyForIt) {
   MemoryFiles files;
   PlainConsole console(in, out, files);
   EmptyingKeeper keeper(6);  // emptied at the fountain, after the walk S, E
-  play(console, story_bindings(), builtin_data(), keeper);
+  KeptInMemory nothing_kept;
+  play(console, story_bindings(), builtin_data(), nothing_kept, keeper);
   const std::string only_here =
       "MAPPA\n\nI luoghi dove sei stato e le uscite che hai preso:\n\n- Piano terra:\n"
       "Viale della fontana ornamentale (sei qui)\n\nSei sul viale";

@@ -134,6 +134,24 @@ test('the hints seen are kept with the game in progress, and a new game starts a
   await finish(game);
 });
 
+test('at the play-again question the button leaves the answer to the player too', async () => {
+  const game = await session.newGame();
+  await game.pastIntroduction();
+  for (const move of ['B', 'O', 'N', 'A', 'E', 'E', 'BACIA CASSIERA']) await game.command(move);
+  const ending = game.page.locator('#undo-ending');
+  for (let presses = 0; presses < 6 && !(await ending.isVisible()); ++presses) await game.press('Space');
+  const question = await game.screen();
+  assert.ok(question.includes('Vuoi giocare ancora ?'));
+  assert.match(await askForHint(game), /^Il suggerimento arriva appena il gioco aspetta un comando\.$/);
+  assert.equal(await game.screen(), question);
+  // The word typed there is no answer either; ANNULLA takes the ending back, and
+  // at the prompt the button gives hints again.
+  assert.match(await game.command('SUGGERIMENTO'), /I suggerimenti arrivano quando aspetto un comando/);
+  await game.command('ANNULLA');
+  assert.match(await askForHint(game), /^Suggerimento 1 di 3:/);
+  await finish(game);
+});
+
 // Until the game waits for the player again, or has stopped.
 async function settle(game) {
   await game.page.waitForFunction(() => window.cunicolariaStatus !== undefined || window.cunicolariaIdle(), null, {
