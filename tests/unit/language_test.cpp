@@ -39,7 +39,7 @@ TEST(Catalogue, TheItalianTextIsTheKeyAndTheFallBack) {
 
 TEST(Catalogue, LanguagesAreNamedAsLocalesNameThem) {
   const struct {
-    const char* code;
+    const char* code = nullptr;
     std::optional<Language> language;
   } cases[] = {{"it", kItalian},           {"IT", kItalian},       {"en", english()},
                {"en_GB.UTF-8", english()}, {"en@quot", english()}, {"english", std::nullopt},
