@@ -635,6 +635,8 @@ class Planner {
     std::vector<std::size_t> reversed;
     for (unsigned set = best_set; best_last != here;) {
       reversed.push_back(obstacle_[best_last]);
+      // `came` holds small numbers (a task, or -1 for the start), not characters.
+      // NOLINTNEXTLINE(bugprone-signed-char-misuse)
       const int before = came[static_cast<std::size_t>(rank[set]) * n + best_last];
       set &= ~(1u << best_last);
       best_last = before < 0 ? here : static_cast<std::size_t>(before);

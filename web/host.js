@@ -665,10 +665,9 @@ export class Host {
     return this.gameLanguage;
   }
 
-  // Whether the game waits for a command (not for a yes or a no), in either language.
+  // Whether the game waits for a command (not for a yes or a no).
   atCommandPrompt() {
-    if (!this.isReadingLine()) return false;
-    return ['it', 'en'].some((code) => this.screen.text === tr('Cosa devo fare ? ', code));
+    return this.isReadingLine() && this.readingCommand;
   }
 
   // The page switched to `code`: the game follows at once if it waits for a
@@ -884,7 +883,9 @@ export class Host {
 // plays no game: `check(module, bytes)` hands it a file and returns what
 // RIPRENDI would say of it ('' when it would take the file).
 export class UploadCheck {
-  constructor() {
+  // `language()`: the page's language, which the reason is given in.
+  constructor({ language = () => 'it' } = {}) {
+    this.languageOf = language;
     this.file = new Uint8Array();
     this.verdict = null;
     this.taken = null;
@@ -917,5 +918,9 @@ export class UploadCheck {
 
   uploadVerdict(reason) {
     this.verdict = reason;
+  }
+
+  language() {
+    return this.languageOf();
   }
 }

@@ -14,7 +14,9 @@ import {
   UploadCheck,
 } from './host.js';
 import { MapPanel } from './map.js';
-import { chosenLanguage, fill, language, setLanguage, tr } from './language.js';
+import { chosenLanguage, fill, language, setLanguage, tr, useCatalogues } from './language.js';
+// Made from po/web/*.po when the site is built (web/page_texts.cmake).
+import catalogues from './texts.js';
 import { offerHints } from './hints.js';
 import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
@@ -80,6 +82,7 @@ const announce = $('announce');
 
 // The page's language (web/language.js), before the page shows anything: the
 // game starts in it, and the switch «English / Italiano» changes both.
+useCatalogues(catalogues);
 setLanguage(chosenLanguage(), { keep: false });
 function switchLanguage(code) {
   setLanguage(code);
@@ -273,10 +276,11 @@ uploadInput.addEventListener('cancel', focusGame);
 // game: it answers also while none runs (the offer to continue a game, a game
 // stopped by an error). Resolves to the reason it would refuse the file, empty
 // when it would take it, null when the check cannot be loaded. The reason calls
-// the file "il file": the page names it by the name the player chose.
+// the file "il file" ("the file"): the page names it by the name the player chose.
 let checker = null;
 async function uploadProblem(bytes) {
-  checker ??= createGame(new UploadCheck(), { noInitialRun: true }).catch(() => {
+  // The reason in the page's language of the moment.
+  checker ??= createGame(new UploadCheck({ language }), { noInitialRun: true }).catch(() => {
     checker = null;
     return null;
   });

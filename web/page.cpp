@@ -176,6 +176,10 @@ std::string upload() {
   return handed("upload");
 }
 
+std::string language() {
+  return handed("language");
+}
+
 void upload_verdict(std::string_view reason) {
   tell("uploadVerdict", reason);
 }

@@ -42,5 +42,6 @@ void reply_beside(std::string_view reply);  // the reply to line_asked_beside(),
 void stopped(int status);                      // the program has stopped, with this status
 std::string upload();                          // the file the page holds for the upload check
 void upload_verdict(std::string_view reason);  // RIPRENDI's reason for it; "": it would take it
+std::string language();  // the page's language, "it" or "en" (web/language.js)
 
 }  // namespace cunicolaria::page
