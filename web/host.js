@@ -5,7 +5,16 @@
 // localStorage, the game in progress with its map and hints, the buttons for
 // ANNULLA and the replies of the page's own controls for the edition's words.
 
-import { fill, languageOfSwitch, switchWord, tr } from './language.js';
+import {
+  fill,
+  language,
+  languageLoaded,
+  languageOfSwitch,
+  languagePack,
+  loadLanguage,
+  switchWord,
+  tr,
+} from './language.js';
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -392,12 +401,17 @@ export class Host {
   }
 
   // The line the player sent: its bytes go to the game, -1 for the end of input.
-  deliverLine(text) {
+  // A line that switches the game to a language whose pack the page has not
+  // fetched yet goes once it has come (or could not: the game then says so).
+  deliverLine(text, fetched = false) {
     this.hideTakeBack();
     this.readingCommand = false;
     if (text === null) return -1;
     const switched = languageOfSwitch(text);
-    if (switched) {
+    if (switched && !fetched && !languageLoaded(switched)) {
+      return loadLanguage(switched).then(() => this.deliverLine(text, true));
+    }
+    if (switched && languageLoaded(switched)) {
       this.gameLanguage = switched;
       this.onLanguage(switched);
     }
@@ -566,6 +580,11 @@ export class Host {
   // What web/web_main.cpp starts the game in.
   language() {
     return this.gameLanguage;
+  }
+
+  // The texts of a language the game is built without (web/language.js).
+  languagePack(code) {
+    return languagePack(code);
   }
 
   // Whether the game waits for a command (not for a yes or a no), in either language.
@@ -818,5 +837,14 @@ export class UploadCheck {
 
   uploadVerdict(reason) {
     this.verdict = reason;
+  }
+
+  // The reason in the page's language of the moment.
+  language() {
+    return language();
+  }
+
+  languagePack(code) {
+    return languagePack(code);
   }
 }

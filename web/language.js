@@ -1,14 +1,27 @@
 // The page's language, Italian or English: chosen by ?lingua=en (or it) in the
 // address, else by the player's earlier choice, kept in this browser, else by
 // the browser's own languages; Italian when none of them says. The page's own
-// texts are written in Italian, in index.html and in the scripts; the English
-// ones are in web/texts_en.js, keyed by the Italian, as the game's catalogues
-// are. The game's text comes from the game itself, in the language the page
-// hands it at the start and switches it to at a command prompt.
-import english from './texts_en.js';
+// texts are written in Italian, in index.html and in the scripts. Every other
+// language is a file of the site of its own, its language pack, fetched the
+// first time the page or the game turns to it: the page's texts in it, keyed by
+// the Italian as the game's catalogues are, and the game's world, hints, map
+// and messages, which the game asks for (Host.languagePack in web/host.js). So a
+// visit in Italian fetches nothing of English. The service worker keeps a pack
+// once it has been fetched, for the visits with no network.
 
 export const LANGUAGE_KEY = 'cunicolaria:lingua';
-const CATALOGUES = { it: null, en: english };
+// The packs' files, from index.html: "en=lingua-en-<fingerprint>.dat ...".
+const PACK_FILES = Object.fromEntries(
+  (document.querySelector('meta[name="cunicolaria-lingue"]')?.content ?? '')
+    .split(/\s+/)
+    .filter((entry) => /^[a-z]+=[\w.-]+$/.test(entry))
+    .map((entry) => entry.split('=')),
+);
+// The page's texts of each language, once its pack has come; Italian has none.
+const CATALOGUES = { it: null };
+for (const code of Object.keys(PACK_FILES)) CATALOGUES[code] = null;
+const packs = {};  // code: the pack's bytes, once fetched
+const fetching = {};  // code: the fetch under way
 // The edition's word that switches the game, in the language it switches to.
 const SWITCH_WORDS = { it: 'LINGUA IT', en: 'LANGUAGE EN' };
 const SWITCH_LINE = /^\s*(?:LINGUA|LANGUAGE)\s+(IT|EN)\s*$/i;
@@ -39,6 +52,69 @@ export function chosenLanguage() {
 
 export function language() {
   return current;
+}
+
+// The page's texts in a pack: its section "page", a JSON object.
+function pageTexts(bytes) {
+  const decoder = new TextDecoder();
+  let at = bytes.indexOf(10) + 1;
+  while (at > 0 && at < bytes.length) {
+    const end = bytes.indexOf(10, at);
+    if (end < 0) break;
+    const [name, length] = decoder.decode(bytes.subarray(at, end)).split(' ');
+    const start = end + 1;
+    at = start + Number(length) + 1;
+    if (name === 'page') return JSON.parse(decoder.decode(bytes.subarray(start, start + Number(length))));
+  }
+  return {};
+}
+
+// A pack fetched before the service worker served the page: the worker keeps it
+// once it does, as it would have kept it on the way.
+function keepForOffline(file, bytes) {
+  const workers = navigator.serviceWorker;
+  if (!workers || workers.controller) return;
+  workers.addEventListener(
+    'controllerchange',
+    () => workers.controller?.postMessage({ type: 'keep-language', file, bytes }),
+    { once: true },
+  );
+}
+
+// Makes sure the texts of `code` are here, fetching its pack the first time:
+// resolves to whether they are (always for Italian; false when the pack cannot be
+// had, offline on a first visit in that language, and is asked again next time).
+export function loadLanguage(code) {
+  if (code === 'it' || packs[code]) return Promise.resolve(true);
+  const file = PACK_FILES[code];
+  if (!file) return Promise.resolve(false);
+  const uncontrolled = !navigator.serviceWorker?.controller;
+  fetching[code] ??= fetch(new URL(file, import.meta.url), { credentials: 'same-origin' })
+    .then((response) => {
+      if (!response.ok) throw new Error(`${file}: ${response.status}`);
+      return response.arrayBuffer();
+    })
+    .then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      CATALOGUES[code] = pageTexts(bytes);
+      packs[code] = bytes;
+      if (uncontrolled) keepForOffline(file, bytes);
+      return true;
+    })
+    .catch(() => false)
+    .finally(() => {
+      delete fetching[code];
+    });
+  return fetching[code];
+}
+
+export function languageLoaded(code) {
+  return code === 'it' || Boolean(packs[code]);
+}
+
+// The pack of `code` for the game, empty when the page has none.
+export function languagePack(code) {
+  return packs[code] ?? new Uint8Array();
 }
 
 // The page's text `italian` in the page's language (or in `code`).

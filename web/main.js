@@ -14,7 +14,7 @@ import {
   UploadCheck,
 } from './host.js';
 import { MapPanel } from './map.js';
-import { chosenLanguage, fill, language, setLanguage, tr } from './language.js';
+import { chosenLanguage, fill, language, loadLanguage, setLanguage, tr } from './language.js';
 import { offerHints } from './hints.js';
 import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
@@ -77,10 +77,21 @@ const offer = $('offer');
 const uploadInput = $('upload-file');
 const announce = $('announce');
 
-// The page's language (web/language.js), before the page shows anything: the
-// game starts in it, and the switch «English / Italiano» changes both.
-setLanguage(chosenLanguage(), { keep: false });
-function switchLanguage(code) {
+// The page's language (web/language.js): the game starts in it, and the switch
+// «English / Italiano» changes both. A language other than Italian comes in a
+// file of its own, fetched first; when it cannot be had (no network on a first
+// visit in it) the page stays in Italian and says so.
+const CANNOT_LOAD = 'Non riesco a scaricare questa lingua senza la rete: riprova più tardi.';
+const firstLanguage = chosenLanguage();
+const languageReady = loadLanguage(firstLanguage).then((loaded) => {
+  setLanguage(loaded ? firstLanguage : 'it', { keep: false });
+  if (!loaded) say(tr(CANNOT_LOAD));
+});
+async function switchLanguage(code) {
+  if (!(await loadLanguage(code))) {
+    say(tr(CANNOT_LOAD));
+    return;
+  }
   setLanguage(code);
   if ($('map-sheets').querySelector('.map-empty')) mapPanel.showEmpty();
   host?.followLanguage(language());
@@ -97,8 +108,8 @@ const mapPanel = new MapPanel({
 });
 $('map-panel').open = !window.matchMedia('(max-width: 70rem)').matches;
 for (const button of document.querySelectorAll('#language button[data-language]')) {
-  button.addEventListener('click', () => {
-    switchLanguage(button.dataset.language);
+  button.addEventListener('click', async () => {
+    await switchLanguage(button.dataset.language);
     focusGame();
   });
 }
@@ -132,7 +143,8 @@ function showEnd(text) {
 
 // A new game, or (`resume`) the game in progress from its turn start, after the
 // page's text kept with it.
-function start(resume = '', text = '') {
+async function start(resume = '', text = '') {
+  await languageReady;
   window.cunicolariaStatus = undefined;
   ended.hidden = true;
   offer.hidden = true;

@@ -11,6 +11,68 @@ file(MAKE_DIRECTORY ${SITE})
 file(COPY ${PAGE} ${GAME}.js ${GAME}.wasm DESTINATION ${SITE})
 file(COPY_FILE ${ICONS}/scalable/apps/cunicolaria.svg ${SITE}/cunicolaria.svg)
 file(COPY_FILE ${ICONS}/256x256/apps/cunicolaria.png ${SITE}/cunicolaria-256.png)
+# Each language the game is built without: its pack as the build made it, with
+# the page's texts in that language as its section "page" (a JSON object keyed by
+# the Italian), named after its contents, so that a page only ever gets the pack
+# of its own version, from the service worker's cache or from the server.
+# index.html names them for web/language.js.
+string(REPLACE "," ";" LANGUAGE_PACKS "${LANGUAGE_PACKS}")
+set(CATALOGUE_READER_ONLY ON)
+include(${PACK_TOOLS}/../data/message_tables.cmake)
+set(pack_names "")
+set(LANGUAGE_FILES "")
+foreach(pack ${LANGUAGE_PACKS})
+  string(REGEX REPLACE ".*/lingua-(.*)\\.dat$" "\\1" code "${pack}")
+  set(catalogue ${PACK_TOOLS}/../po/web/${code}.po)
+  set(texts_script ${PACK_TOOLS}/texts_${code}.js)
+  set(page_json "{}")
+  if(EXISTS ${catalogue})
+    # A PO string's escapes are JSON's too.
+    read_catalogue(${catalogue} entries name pairs)
+    string(REPLACE ";" "${semicolon}" pairs "${pairs}")
+    string(REGEX REPLACE "\n$" "" pairs "${pairs}")
+    string(REPLACE "\n" ";" pair_lines "${pairs}")
+    set(members "")
+    set(is_key ON)
+    foreach(line IN LISTS pair_lines)
+      if(is_key)
+        if(NOT members STREQUAL "")
+          string(APPEND members ",")
+        endif()
+        string(APPEND members "\"${line}\":")
+        set(is_key OFF)
+      else()
+        string(APPEND members "\"${line}\"")
+        set(is_key ON)
+      endif()
+    endforeach()
+    string(REPLACE "${semicolon}" ";" members "${members}")
+    set(page_json "{${members}}")
+  elseif(EXISTS ${texts_script} AND NODE)
+    execute_process(
+      COMMAND ${NODE} --input-type=module -e
+              "const m = await import(process.argv[1]); process.stdout.write(JSON.stringify(m.default));"
+              file://${texts_script}
+      OUTPUT_VARIABLE page_json RESULT_VARIABLE read_texts)
+    if(NOT read_texts EQUAL 0)
+      message(FATAL_ERROR "${texts_script}: the page's texts could not be read")
+    endif()
+  endif()
+  file(READ ${pack} contents)
+  string(LENGTH "${page_json}" page_length)
+  string(APPEND contents "page ${page_length}\n${page_json}\n")
+  string(SHA256 pack_hash "${contents}")
+  string(SUBSTRING ${pack_hash} 0 12 pack_hash)
+  set(pack_name lingua-${code}-${pack_hash}.dat)
+  file(WRITE ${SITE}/${pack_name} "${contents}")
+  list(APPEND pack_names "${code}=${pack_name}")
+  if(LANGUAGE_FILES)
+    string(APPEND LANGUAGE_FILES ", ")
+  endif()
+  string(APPEND LANGUAGE_FILES "'${pack_name}'")
+endforeach()
+string(JOIN " " LANGUAGE_PACKS ${pack_names})
+
 foreach(template ${TEMPLATES})
   get_filename_component(name ${template} NAME)
   string(REGEX REPLACE "\\.in$" "" name "${name}")
@@ -31,8 +93,9 @@ else()
   message(WARNING "The site is not packed: no node, or no npm packages in web/ (cd web && npm ci)")
 endif()
 
-# What the service worker keeps: every file of the site but itself and the big
-# icon, which only an installing browser asks for. The cache name carries the
+# What the service worker keeps: every file of the site but itself, the big
+# icon, which only an installing browser asks for, and the language packs, which
+# it keeps once one is fetched (LANGUAGE_FILES). The cache name carries the
 # version and a fingerprint of the files, so that any change replaces the cache.
 file(GLOB site_files RELATIVE ${SITE} ${SITE}/*)
 list(SORT site_files)
@@ -44,7 +107,7 @@ foreach(name ${site_files})
   string(APPEND fingerprint "${name}:${hash}\n")
   # The page is cached once, as './', by the worker itself: it answers index.html
   # from that copy.
-  if(NOT name STREQUAL "index.html")
+  if(NOT name STREQUAL "index.html" AND NOT name MATCHES "^lingua-.*\\.dat$")
     if(SITE_FILES)
       string(APPEND SITE_FILES ", ")
     endif()

@@ -62,6 +62,8 @@ export default {
   'La partita è finita.': 'The game is over.',
   'Il gioco si è interrotto per un errore interno.': 'The game stopped because of an internal error.',
   'Non sono riuscito a caricare il gioco.': 'I could not load the game.',
+  'Non riesco a scaricare questa lingua senza la rete: riprova più tardi.':
+    "I can't download that language without the network: try again later.",
   'La memoria del browser non è disponibile.': "The browser's storage is not available.",
   "Non c'è ancora nessun salvataggio: scrivi SALVA nel gioco.":
     'There is no saved game yet: type SAVE in the game.',
