@@ -94,6 +94,6 @@ export default {
   // turn start, which the page reads: as the English edition has them.
   ANNULLA: 'UNDO',
   SUGGERIMENTO: 'HINT',
-  'Cosa devo fare ? ': 'What shall I do ? ',
+  'Cosa devo fare ? ': 'What shall I do? ',
   'Sei ': 'You are ',
 };

@@ -52,11 +52,9 @@ test('an English visit fetches English once, and plays and switches in it offlin
     await game.page.reload();
     await game.waitForScreen(ENGLISH_TITLE);
     assert.equal(await game.page.locator('#how summary').textContent(), 'How to play');
-    await game.press('Space');
-    await game.press('Space');
-    await game.press('Space');
-    await game.waitForScreen('What shall I do ?');
-    assert.match(await game.command('LOOK'), /What shall I do \? LOOK/);
+    const atPrompt = async () => (await game.screen()).trimEnd().endsWith('What shall I do?');
+    for (let presses = 0; presses < 6 && !(await atPrompt()); ++presses) await game.press('Space');
+    assert.match(await game.command('LOOK'), /I notice nothing special\./);
     // The page's switch, to Italian and back, with no network.
     await game.page.getByRole('button', { name: 'Italiano' }).click();
     await game.waitForScreen("D'ora in poi il gioco parla italiano.");
@@ -99,7 +97,8 @@ test('an Italian visit asks nothing of English; offline it cannot switch, and sa
     assert.match(await game.command('LINGUA EN'), /From now on the game speaks English\./);
     assert.equal(await game.page.getAttribute('html', 'lang'), 'en');
     assert.equal(languageFiles(copy.server.requests).length, 1);
-    assert.deepEqual(game.errors, []);
+    // Only the fetches that the missing network failed.
+    assert.deepEqual(game.errors.filter((error) => !/ERR_FAILED|ERR_INTERNET_DISCONNECTED/.test(error)), []);
   } finally {
     await context.close();
     await copy.close();
