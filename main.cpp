@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
   cunicolaria::Language language = cunicolaria::Language::from_environment(environment);
   bool plain = false;
   bool help = false;
+  bool version = false;
   bool ask = true;
   bool remglk = false;
   bool remglk_option = false;  // one of the options that only the JSON mode takes
@@ -298,16 +299,20 @@ int main(int argc, char** argv) {
     } else if (arg == "--help") {
       help = true;
     } else if (arg == "--version") {
-      std::printf("cunicolaria %s\n%s", CUNICOLARIA_VERSION, CUNICOLARIA_LICENCE);
-      return 0;
+      version = true;
     } else {
       return usage_error(
           language, cunicolaria::fill(tr(language, "opzione sconosciuta: %s"), {std::string(arg)}));
     }
   }
-  // --help in the language chosen, wherever --lingua stands.
+  // --help and --version in the language chosen, wherever --lingua stands.
   if (help) {
     print_help(language);
+    return 0;
+  }
+  if (version) {
+    std::printf("cunicolaria %s\n%s", CUNICOLARIA_VERSION,
+                std::string(tr(language, CUNICOLARIA_LICENCE)).c_str());
     return 0;
   }
 

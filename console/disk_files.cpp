@@ -359,7 +359,9 @@ FileStore::Loaded DiskFiles::load_at(int folder, const std::string& entry, const
       result.reason = reason_for(ENOENT, Doing::loading, name, language);
       return result;
     }
-    if (errno == ELOOP) return unreadable(name + " è un collegamento simbolico, non un file");
+    if (errno == ELOOP) {
+      return unreadable(fill(tr(language, "%s è un collegamento simbolico, non un file"), {name}));
+    }
     return unreadable(reason_for(errno, Doing::loading, name, language));
   }
   struct stat info {};

@@ -122,20 +122,22 @@ class RemGlkKeeper : public GameKeeper {
 // What an autosave holds, or why it cannot be used.
 std::string take_autosave(const std::string& bytes, RemGlkConsole& console, RemGlkKeeper& keeper) {
   const json saved = json::parse(bytes, nullptr, false);
-  if (saved.is_discarded() || !saved.is_object()) return "non è JSON valido";
+  if (saved.is_discarded() || !saved.is_object())
+    return std::string(tr(console.language(), "non è JSON valido"));
   if (saved.value("format", json()) != kFormat || saved.value("version", json()) != kVersion) {
-    return "non è un salvataggio di questa edizione";
+    return std::string(tr(console.language(), "non è un salvataggio di questa edizione"));
   }
   const json game = saved.value("game", json());
-  if (!game.is_object()) return "manca la partita";
+  if (!game.is_object()) return std::string(tr(console.language(), "manca la partita"));
   for (const char* key : {"history", "map", "hints"}) {
-    if (!game.contains(key) || !game[key].is_string()) return "la partita non è valida";
+    if (!game.contains(key) || !game[key].is_string())
+      return std::string(tr(console.language(), "la partita non è valida"));
   }
   // The language the game was in at the turn start kept (LINGUA may have changed it).
   const auto language = game.contains("language") && game["language"].is_string()
                             ? Language::named(game["language"].get<std::string>())
                             : std::nullopt;
-  if (!language) return "la lingua non è valida";
+  if (!language) return std::string(tr(console.language(), "la lingua non è valida"));
   std::string reason = console.restore_state(saved.value("console", json()));
   if (!reason.empty()) return reason;
   console.set_language(*language);

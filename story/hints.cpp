@@ -100,10 +100,10 @@ void add_broken(std::vector<std::string>& lines, const std::string& text) {
 std::string duration(Language language, long minutes) {
   const long hours = minutes / 60;
   const long rest = minutes % 60;
-  const std::string h = hours == 1 ? phrase(language, "=un_ora")
-                                   : phrase(language, "=ore", {{"n", std::to_string(hours)}});
-  const std::string m = rest == 1 ? phrase(language, "=un_minuto")
-                                  : phrase(language, "=minuti", {{"n", std::to_string(rest)}});
+  std::string h = hours == 1 ? phrase(language, "=un_ora")
+                             : phrase(language, "=ore", {{"n", std::to_string(hours)}});
+  std::string m = rest == 1 ? phrase(language, "=un_minuto")
+                            : phrase(language, "=minuti", {{"n", std::to_string(rest)}});
   if (hours == 0) return m;
   if (rest == 0) return h;
   return phrase(language, "=ore_e_minuti", {{"ore", h}, {"minuti", m}});
@@ -635,6 +635,8 @@ class Planner {
     std::vector<std::size_t> reversed;
     for (unsigned set = best_set; best_last != here;) {
       reversed.push_back(obstacle_[best_last]);
+      // `came` holds small numbers (a task, or -1 for the start), not characters.
+      // NOLINTNEXTLINE(bugprone-signed-char-misuse)
       const int before = came[static_cast<std::size_t>(rank[set]) * n + best_last];
       set &= ~(1u << best_last);
       best_last = before < 0 ? here : static_cast<std::size_t>(before);

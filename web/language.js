@@ -3,13 +3,19 @@
 // the browser's own languages; Italian when none of them says. The page's own
 // texts are written in Italian, in index.html and in the scripts. Every other
 // language is a file of the site of its own, its language pack, fetched the
-// first time the page or the game turns to it: the page's texts in it, keyed by
-// the Italian as the game's catalogues are, and the game's world, hints, map
-// and messages, which the game asks for (Host.languagePack in web/host.js). So a
-// visit in Italian fetches nothing of English. The service worker keeps a pack
-// once it has been fetched, for the visits with no network.
+// first time the page or the game turns to it: the page's texts in it (from
+// po/web/<code>.po), keyed by the Italian as the game's catalogues are, and the
+// game's world, hints, map and messages, which the game asks for
+// (Host.languagePack in web/host.js). So a visit in Italian fetches nothing of
+// English. The service worker keeps a pack once it has been fetched, for the
+// visits with no network. The site's texts.js (web/page_texts.cmake) names the
+// languages, which the page hands to useCatalogues.
 
 export const LANGUAGE_KEY = 'cunicolaria:lingua';
+// Each language's texts (null: Italian, as written, or a pack not yet here) and
+// its name in itself.
+const CATALOGUES = { it: null };
+const NAMES = { it: 'Italiano' };
 // The packs' files, from index.html: "en=lingua-en-<fingerprint>.dat ...".
 const PACK_FILES = Object.fromEntries(
   (document.querySelector('meta[name="cunicolaria-lingue"]')?.content ?? '')
@@ -17,14 +23,17 @@ const PACK_FILES = Object.fromEntries(
     .filter((entry) => /^[a-z]+=[\w.-]+$/.test(entry))
     .map((entry) => entry.split('=')),
 );
-// The page's texts of each language, once its pack has come; Italian has none.
-const CATALOGUES = { it: null };
-for (const code of Object.keys(PACK_FILES)) CATALOGUES[code] = null;
 const packs = {};  // code: the pack's bytes, once fetched
 const fetching = {};  // code: the fetch under way
-// The edition's word that switches the game, in the language it switches to.
-const SWITCH_WORDS = { it: 'LINGUA IT', en: 'LANGUAGE EN' };
-const SWITCH_LINE = /^\s*(?:LINGUA|LANGUAGE)\s+(IT|EN)\s*$/i;
+
+// The languages of texts.js: { code: { name } }, each with a pack of its own.
+export function useCatalogues(catalogues) {
+  for (const [code, { name }] of Object.entries(catalogues)) {
+    if (!PACK_FILES[code]) continue;
+    CATALOGUES[code] ??= null;
+    NAMES[code] = name;
+  }
+}
 
 let current = 'it';
 
@@ -128,14 +137,20 @@ export function fill(pattern, ...values) {
   return pattern.replace(/%s/g, () => String(values[next++] ?? ''));
 }
 
-// The line that switches the game to `code`, and the language a line the player
-// typed switches the game to (null for any other line).
+// The line that switches the game to `code`, in that language (LANGUAGE EN,
+// LINGUA IT), and the language a line the player typed switches the game to
+// (null for any other line).
 export function switchWord(code) {
-  return SWITCH_WORDS[code];
+  return `${tr('LINGUA', code)} ${code.toUpperCase()}`;
 }
 export function languageOfSwitch(line) {
-  const found = SWITCH_LINE.exec(line ?? '');
-  return found ? found[1].toLowerCase() : null;
+  const words = (line ?? '').trim().toUpperCase().split(/\s+/);
+  if (words.length !== 2) return null;
+  const code = known(words[1]);
+  if (!code || words[1].toLowerCase() !== code) return null;
+  // As in the game, LINGUA and LANGUAGE are known before any pack has come.
+  const switchWords = ['LINGUA', 'LANGUAGE', ...Object.keys(CATALOGUES).map((each) => tr('LINGUA', each))];
+  return switchWords.includes(words[0]) ? code : null;
 }
 
 // --- The document's own texts ------------------------------------------------------
@@ -180,11 +195,34 @@ export function translateDocument(root = document.body) {
   }
 }
 
+// The switch: a button for each language, in its own name, and the page's own
+// language pressed; the others first, so that the page reads «English / Italiano».
+function buildSwitch() {
+  const nav = document.getElementById('language');
+  if (!nav || nav.childElementCount > 0) return;
+  const codes = [...Object.keys(CATALOGUES).filter((code) => code !== 'it'), 'it'];
+  codes.forEach((code, index) => {
+    if (index > 0) {
+      const slash = document.createElement('span');
+      slash.setAttribute('aria-hidden', 'true');
+      slash.textContent = '/';
+      nav.append(slash);
+    }
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.language = code;
+    button.lang = code;
+    button.textContent = NAMES[code];
+    nav.append(button);
+  });
+}
+
 // Makes `code` the page's language: its texts, the switch's state, the choice
 // kept for the next visit, and an address without ?lingua (which would
 // otherwise outvote the choice on a reload).
 export function setLanguage(code, { keep = true } = {}) {
   current = known(code) ?? 'it';
+  buildSwitch();
   translateDocument();
   for (const button of document.querySelectorAll('#language button[data-language]')) {
     button.setAttribute('aria-pressed', String(button.dataset.language === current));

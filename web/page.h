@@ -11,9 +11,10 @@
 namespace cunicolaria::page {
 
 // --- The console (web/web_console.cpp) -----------------------------------------------
-void write(std::string_view bytes);       // the game's text, with the console's marks
-int read_line(int max_chars);             // waits for a line: its length (take()), -1 at the end
-bool line_asked_beside();                 // that line came from a control, for reply_beside()
+void write(std::string_view bytes);         // the game's text, with the console's marks
+int read_line(int max_chars, bool answer);  // waits for a line (answer: to a yes/no question):
+                                            // its length (take()), -1 at the end
+bool line_asked_beside();                   // that line came from a control, for reply_beside()
 int read_key();                           // waits for a key: its code point, -1 at the end of input
 int poll_key();                           // a key typed while the game was busy; 0 when none is
 void sleep(int milliseconds);             // a pause, with the page's event loop free meanwhile

@@ -2,6 +2,8 @@
 // saved-game check that the page asks of it before it takes an upload.
 #include <emscripten.h>
 
+#include <string>
+
 #include "data/builtin_data.h"
 #include "data/language_pack.h"
 #include "engine/loader.h"

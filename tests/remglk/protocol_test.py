@@ -58,6 +58,7 @@ STEPS = [
      and story_text(u).endswith("Cosa devo fare ? ") and awaited(u) == "line"
      and u["input"][0]["maxlen"] == 255 and status_line(u) == "Spiazzo con le panchine"),
     ("not JSON", b"{ this is not json\n", error_says("JSON")),
+    ("not UTF-8", b'{"type":"line","gen":4,"window":1,"value":"\xff\xfe"}\n', error_says("JSON")),
     ("a huge line", BIG, error_says("1 MiB")),
     ("a wrong gen", {"type": "line", "window": 1, "value": "n", "gen": 99},
      error_says("gen", "99")),

@@ -328,7 +328,7 @@ TEST(History, AnnullaAtItsOldestTurnStartSaysWhyItStops) {
 TEST(KeptGame, TheHistoryMapAndHintsComeBackApart) {
   const std::string history = "2 43 1 0\n1 2 3\n";
   const struct {
-    const char* what;
+    const char* what = nullptr;
     KeptGame game;
   } cases[] = {
       {"all three", {history, "1 0101", "3100"}},
