@@ -188,10 +188,6 @@ void upload_verdict(std::string_view reason) {
   tell("uploadVerdict", reason);
 }
 
-std::string language() {
-  return handed("language");
-}
-
 std::string language_pack(std::string_view code) {
   return take(js_language_pack(code.data(), static_cast<int>(code.size())));
 }
