@@ -98,9 +98,13 @@ const announce = $('announce');
 useCatalogues(catalogues);
 const CANNOT_LOAD = 'Non riesco a scaricare questa lingua senza la rete: riprova più tardi.';
 const firstLanguage = chosenLanguage();
+function showLanguage(code, options) {
+  setLanguage(code, options);
+  if ($('map-sheets').querySelector('.map-empty')) mapPanel.showEmpty();
+}
 setLanguage(languageLoaded(firstLanguage) ? firstLanguage : 'it', { keep: false });
 const languageReady = loadLanguage(firstLanguage).then((loaded) => {
-  if (loaded) setLanguage(firstLanguage, { keep: false });
+  if (loaded) showLanguage(firstLanguage, { keep: false });
   else say(tr(CANNOT_LOAD));
 });
 async function switchLanguage(code) {
@@ -108,8 +112,7 @@ async function switchLanguage(code) {
     say(tr(CANNOT_LOAD));
     return;
   }
-  setLanguage(code);
-  if ($('map-sheets').querySelector('.map-empty')) mapPanel.showEmpty();
+  showLanguage(code);
   host?.followLanguage(language());
 }
 
