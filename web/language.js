@@ -18,7 +18,7 @@ const CATALOGUES = { it: null };
 const NAMES = { it: 'Italiano' };
 // The packs' files, from index.html: "en=lingua-en-<fingerprint>.dat ...".
 const PACK_FILES = Object.fromEntries(
-  (document.querySelector('meta[name="cunicolaria-lingue"]')?.content ?? '')
+  (globalThis.document?.querySelector('meta[name="cunicolaria-lingue"]')?.content ?? '')
     .split(/\s+/)
     .filter((entry) => /^[a-z]+=[\w.-]+$/.test(entry))
     .map((entry) => entry.split('=')),
