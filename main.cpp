@@ -136,7 +136,7 @@ int play_logged_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::
 // A session in the terminal, which keeps the game in progress in the player's
 // state folder; `ask`: whether to offer the kept game before the title.
 int play_in_terminal(cunicolaria::TerminalConsole& console, cunicolaria::Worlds worlds, bool ask) {
-  cunicolaria::KeptGameFile file(cunicolaria::KeptGameFile::state_folder());
+  cunicolaria::KeptGameFile file(cunicolaria::KeptGameFile::state_folder(), console.language());
   cunicolaria::TerminalKeeper keeper(console, file);
   int status = 0;
   try {
@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
   cunicolaria::Language language = cunicolaria::Language::from_environment(environment);
   bool plain = false;
   bool help = false;
+  bool version = false;
   bool ask = true;
   bool remglk = false;
   bool remglk_option = false;  // one of the options that only the JSON mode takes
@@ -298,16 +299,20 @@ int main(int argc, char** argv) {
     } else if (arg == "--help") {
       help = true;
     } else if (arg == "--version") {
-      std::printf("cunicolaria %s\n%s", CUNICOLARIA_VERSION, CUNICOLARIA_LICENCE);
-      return 0;
+      version = true;
     } else {
       return usage_error(
           language, cunicolaria::fill(tr(language, "opzione sconosciuta: %s"), {std::string(arg)}));
     }
   }
-  // --help in the language chosen, wherever --lingua stands.
+  // --help and --version in the language chosen, wherever --lingua stands.
   if (help) {
     print_help(language);
+    return 0;
+  }
+  if (version) {
+    std::printf("cunicolaria %s\n%s", CUNICOLARIA_VERSION,
+                std::string(tr(language, CUNICOLARIA_LICENCE)).c_str());
     return 0;
   }
 
@@ -341,7 +346,7 @@ int main(int argc, char** argv) {
   const cunicolaria::LoadedTables loaded = cunicolaria::load_tables(worlds(language));
   if (!loaded.error.empty()) {
     std::string message;
-    for (const std::string& item : loaded.error) message += item;
+    for (const std::string& item : loaded.error_in(language)) message += item;
     std::fprintf(stderr, "cunicolaria: %s: %s\n",
                  world_path ? world_path->c_str() : "cunicolaria.dat", message.c_str());
     return 1;

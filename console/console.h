@@ -62,6 +62,11 @@ class Console {
   // Reads one line of at most `max_chars` characters, showing what is typed and
   // ending the screen line. Empty optional: end of input.
   virtual std::optional<std::string> read_line(std::size_t max_chars) = 0;
+  // The same, for the answer to a yes/no question: a back-end with buttons may
+  // offer the two answers ("S" and "N") beside the field.
+  virtual std::optional<std::string> read_answer(std::size_t max_chars) {
+    return read_line(max_chars);
+  }
   // Reads one key without echo, as one character in UTF-8. Empty: end of input.
   virtual std::optional<std::string> read_key() = 0;
   // A key already typed, without waiting; empty when none is pending.

@@ -28,34 +28,36 @@ constexpr int kNamedErrors[] = {ENOENT, EACCES, EPERM, EROFS,        ENOSPC, EDQ
                                 ELOOP,  EIO,    EFBIG, ENAMETOOLONG, EMFILE, ENFILE};
 
 // A FIFO, a device, a socket: RIPRENDI reads none of them and SALVA replaces none.
-std::string not_a_file(const std::string& name) {
-  return name + " non è un file vero e proprio";
+std::string not_a_file(const std::string& name, Language language) {
+  return fill(tr(language, "%s non è un file vero e proprio"), {name});
 }
 // A link that another user left in a shared folder, on the way to the file.
-std::string foreign_link(const std::string& name, bool after_a_link) {
-  return name + (after_a_link ? " rimanda a" : " è") + " un collegamento di un altro utente";
+std::string foreign_link(const std::string& name, bool after_a_link, Language language) {
+  return fill(after_a_link ? tr(language, "%s rimanda a un collegamento di un altro utente")
+                           : tr(language, "%s è un collegamento di un altro utente"),
+              {name});
 }
 // Another user's file in a shared folder, which the folder keeps theirs.
-std::string foreign_file(const std::string& name) {
-  return name + " è di un altro utente";
+std::string foreign_file(const std::string& name, Language language) {
+  return fill(tr(language, "%s è di un altro utente"), {name});
 }
 // A link leads into a folder that is not there.
-std::string missing_folder(const std::string& name) {
-  return "la cartella a cui rimanda " + name + " non esiste";
+std::string missing_folder(const std::string& name, Language language) {
+  return fill(tr(language, "la cartella a cui rimanda %s non esiste"), {name});
 }
 // The file was replaced by another while it was being saved, again and again.
-std::string changing(const std::string& name) {
-  return name + " continua a cambiare mentre lo salvo";
+std::string changing(const std::string& name, Language language) {
+  return fill(tr(language, "%s continua a cambiare mentre lo salvo"), {name});
 }
 
 // The file was swapped for another while it was being read, again and again.
-std::string changing_while_read(const std::string& name) {
-  return name + " continua a cambiare mentre lo leggo";
+std::string changing_while_read(const std::string& name, Language language) {
+  return fill(tr(language, "%s continua a cambiare mentre lo leggo"), {name});
 }
 
 // Another program holds the lock of the file, and keeps holding it.
-std::string in_use(const std::string& name) {
-  return name + " è in uso da un altro programma";
+std::string in_use(const std::string& name, Language language) {
+  return fill(tr(language, "%s è in uso da un altro programma"), {name});
 }
 
 // Takes the lock of `fd` within about a second; true also on a file system
@@ -222,39 +224,45 @@ std::optional<Temporary> make_temporary(int folder, const std::string& entry) {
 
 }  // namespace
 
-std::string DiskFiles::reason_for(int error, Doing doing, const std::string& name) {
+std::string DiskFiles::reason_for(int error, Doing doing, const std::string& name,
+                                  Language language) {
   const bool loading = doing == Doing::loading;
   switch (error) {
     case ENOENT:
       // Saving creates the file: only the folder itself can be missing.
-      return loading ? name + " non esiste" : "la cartella non esiste più";
+      return loading ? fill(tr(language, "%s non esiste"), {name})
+                     : std::string(tr(language, "la cartella non esiste più"));
     case EACCES:
     case EPERM:
-      return loading ? "non ho il permesso di leggere " + name : folder_denied_text();
+      return loading ? fill(tr(language, "non ho il permesso di leggere %s"), {name})
+                     : folder_denied_text(language);
     case EISDIR:
-      return name + " è una cartella, non un file";
+      return fill(tr(language, "%s è una cartella, non un file"), {name});
     case EIO:
-      return loading ? "errore di lettura sul disco" : "errore di scrittura sul disco";
+      return std::string(loading ? tr(language, "errore di lettura sul disco")
+                                 : tr(language, "errore di scrittura sul disco"));
     case ENAMETOOLONG:
-      return "il percorso della cartella è troppo lungo";
+      return std::string(tr(language, "il percorso della cartella è troppo lungo"));
     default:
-      return system_error_text(error, name);
+      return system_error_text(error, name, language);
   }
 }
 
-std::vector<std::string> DiskFiles::every_reason(const std::string& name) {
+std::vector<std::string> DiskFiles::every_reason(const std::string& name, Language language) {
   std::vector<std::string> reasons;
   for (const Doing doing : {Doing::loading, Doing::saving}) {
-    for (const int error : kNamedErrors) reasons.push_back(reason_for(error, doing, name));
-    reasons.push_back(reason_for(INT_MAX, doing, name));
+    for (const int error : kNamedErrors)
+      reasons.push_back(reason_for(error, doing, name, language));
+    reasons.push_back(reason_for(INT_MAX, doing, name, language));
   }
   for (const bool after_a_link : {false, true}) {
-    reasons.push_back(foreign_link(name, after_a_link));
+    reasons.push_back(foreign_link(name, after_a_link, language));
   }
   for (const std::string& reason :
-       {not_a_file(name), write_protected_text(name), foreign_file(name), missing_folder(name),
-        changing(name), changing_while_read(name), in_use(name),
-        name + " è un collegamento simbolico, non un file"}) {
+       {not_a_file(name, language), write_protected_text(name, language),
+        foreign_file(name, language), missing_folder(name, language), changing(name, language),
+        changing_while_read(name, language), in_use(name, language),
+        fill(tr(language, "%s è un collegamento simbolico, non un file"), {name})}) {
     reasons.push_back(reason);
   }
   return reasons;
@@ -267,7 +275,7 @@ std::string DiskFiles::temporary_prefix(const std::string& name, long pid) {
 namespace {
 
 // Reads the regular file open as `fd`, judged already, into `result`.
-void read_whole(int fd, const std::string& name, FileStore::Loaded& result) {
+void read_whole(int fd, const std::string& name, FileStore::Loaded& result, Language language) {
   using Doing = DiskFiles::Doing;
   char buffer[4096];
   while (result.bytes.size() < DiskFiles::kMaxRead) {
@@ -275,7 +283,7 @@ void read_whole(int fd, const std::string& name, FileStore::Loaded& result) {
     if (n < 0) {
       if (errno == EINTR) continue;
       result.status = FileStore::LoadStatus::unreadable;
-      result.reason = DiskFiles::reason_for(errno, Doing::loading, name);
+      result.reason = DiskFiles::reason_for(errno, Doing::loading, name, language);
       result.bytes.clear();
       return;
     }
@@ -295,6 +303,7 @@ FileStore::Loaded unreadable(std::string reason) {
 }  // namespace
 
 FileStore::Loaded DiskFiles::load(const std::string& name) {
+  const Language language = FileStore::language();
   // Looked up as SALVA looks, whatever the kernel's protected-symlinks rule says:
   // another user's link in a shared folder is not followed, and a FIFO or a device
   // is judged before it is opened, since opening one can already do something.
@@ -304,9 +313,9 @@ FileStore::Loaded DiskFiles::load(const std::string& name) {
     const SaveTarget target = find_save_target(name);
     switch (target.outcome) {
       case SaveTarget::Outcome::foreign_link:
-        return unreadable(foreign_link(name, target.after_a_link));
+        return unreadable(foreign_link(name, target.after_a_link, language));
       case SaveTarget::Outcome::failed: {
-        Loaded result = unreadable(reason_for(target.error, Doing::loading, name));
+        Loaded result = unreadable(reason_for(target.error, Doing::loading, name, language));
         if (target.error == ENOENT) result.status = LoadStatus::missing;
         return result;
       }
@@ -316,47 +325,52 @@ FileStore::Loaded DiskFiles::load(const std::string& name) {
     if (!target.exists) {
       Loaded result;
       result.status = LoadStatus::missing;
-      result.reason = reason_for(ENOENT, Doing::loading, name);
+      result.reason = reason_for(ENOENT, Doing::loading, name, language);
       return result;
     }
-    if (S_ISDIR(target.info.st_mode)) return unreadable(reason_for(EISDIR, Doing::loading, name));
-    if (!S_ISREG(target.info.st_mode)) return unreadable(not_a_file(name));
+    if (S_ISDIR(target.info.st_mode))
+      return unreadable(reason_for(EISDIR, Doing::loading, name, language));
+    if (!S_ISREG(target.info.st_mode)) return unreadable(not_a_file(name, language));
     Descriptor fd(::openat(target.folder.get(), target.entry.c_str(),
                            O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
       if (errno == ELOOP || errno == ENOENT) continue;  // swapped meanwhile
-      return unreadable(reason_for(errno, Doing::loading, name));
+      return unreadable(reason_for(errno, Doing::loading, name, language));
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return unreadable(reason_for(errno, Doing::loading, name));
+    if (::fstat(fd.get(), &info) != 0)
+      return unreadable(reason_for(errno, Doing::loading, name, language));
     if (info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino) continue;
     Loaded result;
-    read_whole(fd.get(), name, result);
+    read_whole(fd.get(), name, result, language);
     return result;
   }
-  return unreadable(changing_while_read(name));
+  return unreadable(changing_while_read(name, language));
 }
 
-FileStore::Loaded DiskFiles::load_at(int folder, const std::string& entry,
-                                     const std::string& name) {
+FileStore::Loaded DiskFiles::load_at(int folder, const std::string& entry, const std::string& name,
+                                     Language language) {
   Descriptor fd(
       ::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     Loaded result;
     if (errno == ENOENT) {
       result.status = LoadStatus::missing;
-      result.reason = reason_for(ENOENT, Doing::loading, name);
+      result.reason = reason_for(ENOENT, Doing::loading, name, language);
       return result;
     }
-    if (errno == ELOOP) return unreadable(name + " è un collegamento simbolico, non un file");
-    return unreadable(reason_for(errno, Doing::loading, name));
+    if (errno == ELOOP) {
+      return unreadable(fill(tr(language, "%s è un collegamento simbolico, non un file"), {name}));
+    }
+    return unreadable(reason_for(errno, Doing::loading, name, language));
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return unreadable(reason_for(errno, Doing::loading, name));
-  if (S_ISDIR(info.st_mode)) return unreadable(reason_for(EISDIR, Doing::loading, name));
-  if (!S_ISREG(info.st_mode)) return unreadable(not_a_file(name));
+  if (::fstat(fd.get(), &info) != 0)
+    return unreadable(reason_for(errno, Doing::loading, name, language));
+  if (S_ISDIR(info.st_mode)) return unreadable(reason_for(EISDIR, Doing::loading, name, language));
+  if (!S_ISREG(info.st_mode)) return unreadable(not_a_file(name, language));
   Loaded result;
-  read_whole(fd.get(), name, result);
+  read_whole(fd.get(), name, result, language);
   return result;
 }
 
@@ -367,24 +381,25 @@ namespace {
 // old bytes go back where they were, into room the file already had. Nothing when
 // the file at the entry is no longer the one judged: the caller looks again.
 std::optional<std::string> write_in_place(const SaveTarget& target, std::string_view bytes,
-                                          const std::string& name) {
+                                          const std::string& name, Language language) {
   using Doing = DiskFiles::Doing;
   Descriptor fd(::openat(target.folder.get(), target.entry.c_str(),
                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ELOOP || errno == ENOENT) return std::nullopt;  // swapped meanwhile
-    return errno == EACCES ? write_protected_text(name)
-                           : DiskFiles::reason_for(errno, Doing::saving, name);
+    return errno == EACCES ? write_protected_text(name, language)
+                           : DiskFiles::reason_for(errno, Doing::saving, name, language);
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return DiskFiles::reason_for(errno, Doing::saving, name);
+  if (::fstat(fd.get(), &info) != 0)
+    return DiskFiles::reason_for(errno, Doing::saving, name, language);
   if (info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino) return std::nullopt;
   // Another game saving here waits for this one; the file's owner, who may hold
   // its lock for as long as they like, is not waited for without end.
-  if (!lock_briefly(fd.get())) return in_use(name);
+  if (!lock_briefly(fd.get())) return in_use(name, language);
 
   if (info.st_size > static_cast<off_t>(DiskFiles::kMaxRead)) {
-    return DiskFiles::reason_for(EFBIG, Doing::saving, name);
+    return DiskFiles::reason_for(EFBIG, Doing::saving, name, language);
   }
   std::string earlier(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t got = 0;
@@ -392,7 +407,7 @@ std::optional<std::string> write_in_place(const SaveTarget& target, std::string_
     const ssize_t n =
         ::pread(fd.get(), earlier.data() + got, earlier.size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return DiskFiles::reason_for(errno, Doing::saving, name);
+    if (n < 0) return DiskFiles::reason_for(errno, Doing::saving, name, language);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -407,13 +422,13 @@ std::optional<std::string> write_in_place(const SaveTarget& target, std::string_
       ::ftruncate(fd.get(), static_cast<off_t>(earlier.size())) == 0) {
     ::fsync(fd.get());
   }
-  return DiskFiles::reason_for(error, Doing::saving, name);
+  return DiskFiles::reason_for(error, Doing::saving, name, language);
 }
 
 // Replaces the file at the entry (or makes it) through a temporary file beside it
 // and a rename, so that the earlier file stays whole until the new one is.
 std::string replace(const SaveTarget& target, std::string_view bytes, const std::string& name,
-                    mode_t new_mode = 0644) {
+                    Language language, mode_t new_mode = 0644) {
   using Doing = DiskFiles::Doing;
   const int folder = target.folder.get();
   // A new file gets the usual permissions; a replaced one keeps its own, setgid
@@ -427,7 +442,7 @@ std::string replace(const SaveTarget& target, std::string_view bytes, const std:
   remove_leftovers(folder, target.entry, host_name());
 
   std::optional<Temporary> temp = make_temporary(folder, target.entry);
-  if (!temp) return DiskFiles::reason_for(errno, Doing::saving, name);
+  if (!temp) return DiskFiles::reason_for(errno, Doing::saving, name, language);
   // The group first: changing it clears the setgid bit that fchmod then sets.
   if (group && *group != ::getegid()) {
     [[maybe_unused]] const int ignored = ::fchown(temp->fd.get(), static_cast<uid_t>(-1), *group);
@@ -438,14 +453,14 @@ std::string replace(const SaveTarget& target, std::string_view bytes, const std:
   Descriptor lock_holder(::dup(temp->fd.get()));
   std::string failure;
   if (!write_all(temp->fd.get(), bytes, 0) || ::fsync(temp->fd.get()) != 0) {
-    failure = DiskFiles::reason_for(errno, Doing::saving, name);
+    failure = DiskFiles::reason_for(errno, Doing::saving, name, language);
   }
   if (!temp->fd.close() && failure.empty()) {
-    failure = DiskFiles::reason_for(errno, Doing::saving, name);
+    failure = DiskFiles::reason_for(errno, Doing::saving, name, language);
   }
   if (failure.empty() &&
       ::renameat(folder, temp->name.c_str(), folder, target.entry.c_str()) != 0) {
-    failure = DiskFiles::reason_for(errno, Doing::saving, name);
+    failure = DiskFiles::reason_for(errno, Doing::saving, name, language);
   }
   if (!failure.empty()) {
     ::unlinkat(folder, temp->name.c_str(), 0);
@@ -459,23 +474,24 @@ std::string replace(const SaveTarget& target, std::string_view bytes, const std:
 }  // namespace
 
 std::string DiskFiles::replace_at(int folder, const std::string& entry, std::string_view bytes,
-                                  const std::string& name, mode_t mode) {
+                                  const std::string& name, mode_t mode, Language language) {
   SaveTarget target;
   target.outcome = SaveTarget::Outcome::found;
   target.folder = Descriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-  if (target.folder.get() < 0) return reason_for(errno, Doing::saving, name);
+  if (target.folder.get() < 0) return reason_for(errno, Doing::saving, name, language);
   target.entry = entry;
   struct stat info {};
   if (::fstatat(folder, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name);
+    if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name, language);
     // Only a regular file has permissions worth keeping; anything else goes.
     target.exists = S_ISREG(info.st_mode);
     target.info = info;
   }
-  return replace(target, bytes, name, mode);
+  return replace(target, bytes, name, language, mode);
 }
 
 std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
+  const Language language = FileStore::language();
   // Looked at again only when the file is swapped between the look and the write.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const SaveTarget target = find_save_target(name);
@@ -483,27 +499,27 @@ std::string DiskFiles::save(const std::string& name, std::string_view bytes) {
       case SaveTarget::Outcome::failed:
         // A missing folder on the way is one a link named; the current folder, if
         // gone, is found missing when the file is made in it.
-        if (target.error == ENOENT) return missing_folder(name);
-        return reason_for(target.error, Doing::saving, name);
+        if (target.error == ENOENT) return missing_folder(name, language);
+        return reason_for(target.error, Doing::saving, name, language);
       case SaveTarget::Outcome::foreign_link:
-        return foreign_link(name, target.after_a_link);
+        return foreign_link(name, target.after_a_link, language);
       case SaveTarget::Outcome::found:
         break;
     }
-    if (!target.exists) return replace(target, bytes, name);
+    if (!target.exists) return replace(target, bytes, name, language);
     const struct stat& info = target.info;
-    if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name);
-    if (!S_ISREG(info.st_mode)) return not_a_file(name);
-    if (!write_allowed(info)) return write_protected_text(name);
-    if (info.st_uid == ::geteuid()) return replace(target, bytes, name);
+    if (S_ISDIR(info.st_mode)) return reason_for(EISDIR, Doing::saving, name, language);
+    if (!S_ISREG(info.st_mode)) return not_a_file(name, language);
+    if (!write_allowed(info)) return write_protected_text(name, language);
+    if (info.st_uid == ::geteuid()) return replace(target, bytes, name, language);
     // Someone else's file: a rename would make it ours. In a shared folder it is
     // not ours to touch at all; elsewhere it is written in place and stays theirs.
     if (shared_folder(target.folder_info) && info.st_uid != target.folder_info.st_uid) {
-      return foreign_file(name);
+      return foreign_file(name, language);
     }
-    if (auto written = write_in_place(target, bytes, name)) return *written;
+    if (auto written = write_in_place(target, bytes, name, language)) return *written;
   }
-  return changing(name);
+  return changing(name, language);
 }
 
 }  // namespace cunicolaria

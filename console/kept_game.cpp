@@ -38,22 +38,23 @@ bool rename_without_replacing(int folder, const char* from, const std::string& t
 
 // The lock, opened only when it is the player's own regular file or missing;
 // `problem` says why not otherwise.
-Descriptor open_lock(int folder, std::string& problem) {
-  problem = own_file_problem(folder, kLockName);
+Descriptor open_lock(int folder, std::string& problem, Language language) {
+  problem = own_file_problem(folder, kLockName, language);
   if (!problem.empty()) return Descriptor();
   Descriptor lock(::openat(
       folder, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
   struct stat info {};
   if (lock.get() < 0 || ::fstat(lock.get(), &info) != 0) {
-    problem = errno == ELOOP ? std::string(kLockName) + " è un collegamento simbolico, non un file"
-                             : DiskFiles::reason_for(errno, DiskFiles::Doing::saving, kLockName);
+    problem = errno == ELOOP
+                  ? fill(tr(language, "%s è un collegamento simbolico, non un file"), {kLockName})
+                  : DiskFiles::reason_for(errno, DiskFiles::Doing::saving, kLockName, language);
     return Descriptor();
   }
   // Judged again on what was opened, in case the name changed in between.
   if (!S_ISREG(info.st_mode)) {
-    problem = std::string(kLockName) + " non è un file vero e proprio";
+    problem = fill(tr(language, "%s non è un file vero e proprio"), {kLockName});
   } else if (info.st_uid != ::geteuid()) {
-    problem = std::string(kLockName) + " è dell'utente " + user_name(info.st_uid);
+    problem = fill(tr(language, "%s è dell'utente %s"), {kLockName, user_name(info.st_uid)});
   }
   return problem.empty() ? std::move(lock) : Descriptor();
 }
@@ -76,39 +77,40 @@ bool KeptGameFile::game_waiting_in(const std::string& folder) {
   return own.usable() && ::fstatat(own.folder.get(), kFileName, &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-KeptGameFile::KeptGameFile(std::string folder) : folder_(std::move(folder)) {
+KeptGameFile::KeptGameFile(std::string folder, Language language)
+    : folder_(std::move(folder)), language_(language) {
   if (folder_.empty()) {
-    notice_ = "La partita non sarà conservata: non trovo la tua cartella personale.";
+    notice_ = tr(language_, "La partita non sarà conservata: non trovo la tua cartella personale.");
     return;
   }
-  OwnFolder own = open_own_folder(folder_, true);
+  OwnFolder own = open_own_folder(folder_, true, language_);
   if (!own.usable()) {
     std::string reason = own.reason;
     // Neither another user's folder nor their link is the player's to mend.
     if (own.refusal == OwnFolder::Refusal::foreign_owner ||
         own.refusal == OwnFolder::Refusal::foreign_link) {
-      reason += "; indica una cartella tua con XDG_STATE_HOME";
+      reason += tr(language_, "; indica una cartella tua con XDG_STATE_HOME");
     }
     refuse(reason);
     return;
   }
   // The game only ever makes a regular file here: anything else in its place (a
   // link, a FIFO, another user's file) is never opened, followed or replaced.
-  std::string problem = own_file_problem(own.folder.get(), kFileName);
+  std::string problem = own_file_problem(own.folder.get(), kFileName, language_);
   if (!problem.empty()) {
     refuse(problem);
     return;
   }
-  Descriptor lock = open_lock(own.folder.get(), problem);
+  Descriptor lock = open_lock(own.folder.get(), problem, language_);
   if (lock.get() < 0) {
     refuse(problem);
     return;
   }
   if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
-      notice_ = "Un'altra partita è già in corso: questa non sarà conservata.";
+      notice_ = tr(language_, "Un'altra partita è già in corso: questa non sarà conservata.");
     } else {
-      refuse(DiskFiles::reason_for(errno, DiskFiles::Doing::saving, kLockName));
+      refuse(DiskFiles::reason_for(errno, DiskFiles::Doing::saving, kLockName, language_));
     }
     return;
   }
@@ -117,12 +119,13 @@ KeptGameFile::KeptGameFile(std::string folder) : folder_(std::move(folder)) {
 }
 
 void KeptGameFile::refuse(const std::string& reason) {
-  notice_ = "La partita non sarà conservata in " + path_as_shown(folder_) + ": " + reason + ".";
+  notice_ = fill(tr(language_, "La partita non sarà conservata in %s: %s."),
+                 {path_as_shown(folder_), reason});
 }
 
 std::optional<KeptGameFile::Kept> KeptGameFile::read() {
   if (!keeping()) return std::nullopt;
-  FileStore::Loaded loaded = DiskFiles::load_at(folder_fd_.get(), kFileName, kFileName);
+  FileStore::Loaded loaded = DiskFiles::load_at(folder_fd_.get(), kFileName, kFileName, language_);
   Kept kept;
   switch (loaded.status) {
     case FileStore::LoadStatus::missing:
@@ -133,14 +136,14 @@ std::optional<KeptGameFile::Kept> KeptGameFile::read() {
     case FileStore::LoadStatus::ok:
       break;
   }
-  if (loaded.bytes.empty()) kept.problem = "il file è vuoto";
+  if (loaded.bytes.empty()) kept.problem = tr(language_, "il file è vuoto");
   kept.bytes = std::move(loaded.bytes);
   return kept;
 }
 
 std::string KeptGameFile::write(std::string_view bytes) {
   if (!keeping()) return {};
-  return DiskFiles::replace_at(folder_fd_.get(), kFileName, bytes, kFileName, 0600);
+  return DiskFiles::replace_at(folder_fd_.get(), kFileName, bytes, kFileName, 0600, language_);
 }
 
 void KeptGameFile::forget() {

@@ -18,6 +18,7 @@
 
 #include "console/own_folder.h"
 #include "console/save_target.h"
+#include "data/messages.h"
 
 namespace cunicolaria {
 
@@ -27,12 +28,16 @@ class KeptGameFile {
   static std::string state_folder();
 
   // Opens `folder` (making it, for the player alone, when it is missing) and
-  // takes its lock. When that fails, notice() says so and nothing is kept.
-  explicit KeptGameFile(std::string folder);
+  // takes its lock. When that fails, notice() says so and nothing is kept. The
+  // notice and the reasons are in `language`.
+  explicit KeptGameFile(std::string folder, Language language = kItalian);
 
   // Whether an earlier run left a game in `folder`, looked at without making,
   // locking or changing anything there.
   static bool game_waiting_in(const std::string& folder);
+
+  // The language of the reasons from now on (the player's, which LINGUA changes).
+  void set_language(Language language) { language_ = language; }
 
   // Whether this game keeps its game in progress here.
   bool keeping() const { return lock_.get() >= 0; }
@@ -75,6 +80,7 @@ class KeptGameFile {
   Descriptor folder_fd_;  // the folder, held from the first look on
   Descriptor lock_;
   std::string notice_;
+  Language language_;
 };
 
 }  // namespace cunicolaria

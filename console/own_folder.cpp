@@ -55,36 +55,37 @@ OwnFolder refused(OwnFolder::Refusal refusal, std::string reason, int error = 0)
 }
 
 // Why the walk stopped on `error`; `making`: while making a missing folder.
-OwnFolder failed(int error, bool making) {
+OwnFolder failed(int error, bool making, Language language) {
   std::string reason;
   switch (error) {
     case EACCES:
     case EPERM:
-      reason = making ? folder_denied_text() : "non ho il permesso di entrare nella cartella";
+      reason = making ? folder_denied_text(language)
+                      : std::string(tr(language, "non ho il permesso di entrare nella cartella"));
       break;
     case ENOENT:
-      reason = "la cartella non esiste";
+      reason = tr(language, "la cartella non esiste");
       break;
     case ENOTDIR:
     case EEXIST:
-      reason = "lungo il percorso c'è un file al posto di una cartella";
+      reason = tr(language, "lungo il percorso c'è un file al posto di una cartella");
       break;
     case ENAMETOOLONG:
-      reason = "il percorso della cartella è troppo lungo";
+      reason = tr(language, "il percorso della cartella è troppo lungo");
       break;
     default:
-      reason = system_error_text(error, "la cartella");
+      reason = system_error_text(error, std::string(tr(language, "la cartella")), language);
   }
   return refused(OwnFolder::Refusal::failed, reason, error);
 }
 
 // What the player may write to make the folder theirs alone: "dal gruppo", "da
 // tutti" or both, as its permissions say.
-std::string writable_by(mode_t mode) {
+std::string writable_by(mode_t mode, Language language) {
   const bool group = (mode & S_IWGRP) != 0;
   const bool others = (mode & S_IWOTH) != 0;
-  if (group && others) return "dal gruppo e da tutti";
-  return group ? "dal gruppo" : "da tutti";
+  if (group && others) return std::string(tr(language, "dal gruppo e da tutti"));
+  return std::string(group ? tr(language, "dal gruppo") : tr(language, "da tutti"));
 }
 
 }  // namespace
@@ -105,13 +106,13 @@ std::string path_as_shown(const std::string& path) {
   return path;
 }
 
-OwnFolder open_own_folder(const std::string& path, bool make_missing) {
-  if (path.empty()) return failed(ENOENT, false);
+OwnFolder open_own_folder(const std::string& path, bool make_missing, Language language) {
+  if (path.empty()) return failed(ENOENT, false, language);
   std::vector<std::string> pending;
   walk_first(path, pending);
   std::string at = path[0] == '/' ? "/" : ".";
   Descriptor folder(::open(at.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return failed(errno, false);
+  if (folder.get() < 0) return failed(errno, false, language);
   int links = 0;
   while (!pending.empty()) {
     const std::string name = std::move(pending.back());
@@ -122,54 +123,58 @@ OwnFolder open_own_folder(const std::string& path, bool make_missing) {
     if (entry.get() < 0 && errno == ENOENT && make_missing) {
       // Someone else may make the name first: then what they made is judged.
       if (::mkdirat(folder.get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
-        return failed(errno, true);
+        return failed(errno, true, language);
       }
       entry = Descriptor(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     }
-    if (entry.get() < 0) return failed(errno, false);
+    if (entry.get() < 0) return failed(errno, false, language);
     struct stat info {};
     struct stat folder_info {};
     if (::fstat(entry.get(), &info) != 0 || ::fstat(folder.get(), &folder_info) != 0) {
-      return failed(errno, false);
+      return failed(errno, false, language);
     }
     if (S_ISLNK(info.st_mode)) {
       if (!link_may_be_followed(info, folder_info)) {
         // The folder itself, when it is the last name of the path as given.
         const bool the_folder = links == 0 && pending.empty();
-        return refused(OwnFolder::Refusal::foreign_link,
-                       (the_folder ? std::string("la cartella") : path_as_shown(joined(at, name))) +
-                           " è un collegamento di un altro utente");
+        return refused(
+            OwnFolder::Refusal::foreign_link,
+            fill(tr(language, "%s è un collegamento di un altro utente"),
+                 {the_folder ? tr(language, "la cartella") : path_as_shown(joined(at, name))}));
       }
-      if (++links > kMaxLinks) return failed(ELOOP, false);
+      if (++links > kMaxLinks) return failed(ELOOP, false, language);
       std::string leads_to(PATH_MAX, '\0');
       const ssize_t n = ::readlinkat(entry.get(), "", leads_to.data(), leads_to.size());
-      if (n < 0) return failed(errno, false);
-      if (n == 0) return failed(ENOENT, false);
-      if (static_cast<std::size_t>(n) >= leads_to.size()) return failed(ENAMETOOLONG, false);
+      if (n < 0) return failed(errno, false, language);
+      if (n == 0) return failed(ENOENT, false, language);
+      if (static_cast<std::size_t>(n) >= leads_to.size())
+        return failed(ENAMETOOLONG, false, language);
       leads_to.resize(static_cast<std::size_t>(n));
       if (leads_to[0] == '/') {
         at = "/";
         folder = Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (folder.get() < 0) return failed(errno, false);
+        if (folder.get() < 0) return failed(errno, false, language);
       }
       walk_first(leads_to, pending);
       continue;
     }
-    if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR, false);
+    if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR, false, language);
     folder = std::move(entry);
     at = joined(at, name);
   }
 
   struct stat info {};
-  if (::fstat(folder.get(), &info) != 0) return failed(errno, false);
+  if (::fstat(folder.get(), &info) != 0) return failed(errno, false, language);
   if (info.st_uid != ::geteuid()) {
-    return refused(OwnFolder::Refusal::foreign_owner,
-                   "la cartella è dell'utente " + user_name(info.st_uid) + ", non tua");
+    return refused(
+        OwnFolder::Refusal::foreign_owner,
+        fill(tr(language, "la cartella è dell'utente %s, non tua"), {user_name(info.st_uid)}));
   }
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    return refused(OwnFolder::Refusal::open_to_others,
-                   "la cartella è scrivibile " + writable_by(info.st_mode) +
-                       "; rendila solo tua con chmod 700 " + path_as_shown(path));
+    return refused(
+        OwnFolder::Refusal::open_to_others,
+        fill(tr(language, "la cartella è scrivibile %s; rendila solo tua con chmod 700 %s"),
+             {writable_by(info.st_mode, language), path_as_shown(path)}));
   }
   OwnFolder held;
   held.refusal = OwnFolder::Refusal::none;
@@ -177,17 +182,22 @@ OwnFolder open_own_folder(const std::string& path, bool make_missing) {
   return held;
 }
 
-std::string own_file_problem(int folder, const std::string& name) {
+std::string own_file_problem(int folder, const std::string& name, Language language) {
   struct stat info {};
   if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {};
-    return errno == EACCES ? "non ho il permesso di entrare nella cartella"
-                           : system_error_text(errno, name);
+    return errno == EACCES
+               ? std::string(tr(language, "non ho il permesso di entrare nella cartella"))
+               : system_error_text(errno, name, language);
   }
-  if (S_ISLNK(info.st_mode)) return name + " è un collegamento simbolico, non un file";
-  if (S_ISDIR(info.st_mode)) return name + " è una cartella, non un file";
-  if (!S_ISREG(info.st_mode)) return name + " non è un file vero e proprio";
-  if (info.st_uid != ::geteuid()) return name + " è dell'utente " + user_name(info.st_uid);
+  if (S_ISLNK(info.st_mode)) {
+    return fill(tr(language, "%s è un collegamento simbolico, non un file"), {name});
+  }
+  if (S_ISDIR(info.st_mode)) return fill(tr(language, "%s è una cartella, non un file"), {name});
+  if (!S_ISREG(info.st_mode)) return fill(tr(language, "%s non è un file vero e proprio"), {name});
+  if (info.st_uid != ::geteuid()) {
+    return fill(tr(language, "%s è dell'utente %s"), {name, user_name(info.st_uid)});
+  }
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/save_target.h"
+#include "data/messages.h"
 
 namespace cunicolaria {
 
@@ -39,12 +40,13 @@ struct OwnFolder {
 // `make_missing`, each missing folder on the way is made, for the player alone
 // (0700). The last folder must belong to the player (root included: a folder of
 // another user is refused to root too) and be writable by no group and no other.
-OwnFolder open_own_folder(const std::string& path, bool make_missing);
+// The reasons are in `language`.
+OwnFolder open_own_folder(const std::string& path, bool make_missing, Language language = kItalian);
 
 // Empty when `name` in the held `folder` is missing or a regular file of the
 // player's; otherwise why it cannot be used ("partita è un collegamento
 // simbolico, non un file"). Nothing is opened or followed to find out.
-std::string own_file_problem(int folder, const std::string& name);
+std::string own_file_problem(int folder, const std::string& name, Language language = kItalian);
 
 // `path` as the player would write it, with ~ for the home folder.
 std::string path_as_shown(const std::string& path);

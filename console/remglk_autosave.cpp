@@ -30,19 +30,20 @@ bool rename_without_replacing(int folder, const char* from, const std::string& t
 }
 
 // The lock, opened only when it is missing or the player's own regular file.
-Descriptor open_lock(int folder, std::string& problem) {
-  problem = own_file_problem(folder, AutosaveFile::kLockName);
+Descriptor open_lock(int folder, std::string& problem, Language language) {
+  problem = own_file_problem(folder, AutosaveFile::kLockName, language);
   if (!problem.empty()) return Descriptor();
   Descriptor lock(::openat(folder, AutosaveFile::kLockName,
                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                            0600));
   struct stat info {};
   if (lock.get() < 0 || ::fstat(lock.get(), &info) != 0) {
-    problem = DiskFiles::reason_for(errno, DiskFiles::Doing::saving, AutosaveFile::kLockName);
+    problem =
+        DiskFiles::reason_for(errno, DiskFiles::Doing::saving, AutosaveFile::kLockName, language);
     return Descriptor();
   }
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-    problem = std::string(AutosaveFile::kLockName) + " non è un file tuo";
+    problem = fill(tr(language, "%s non è un file tuo"), {AutosaveFile::kLockName});
     return Descriptor();
   }
   return lock;
@@ -50,9 +51,9 @@ Descriptor open_lock(int folder, std::string& problem) {
 
 }  // namespace
 
-AutosaveFile::AutosaveFile(const std::string& folder, Language language) {
+AutosaveFile::AutosaveFile(const std::string& folder, Language language) : language_(language) {
   const std::string shown = path_as_shown(folder);
-  OwnFolder own = open_own_folder(folder, false);
+  OwnFolder own = open_own_folder(folder, false, language);
   if (!own.usable()) {
     notice_ = fill(tr(language, "La partita non sarà conservata in %s: %s."), {shown, own.reason});
     return;
@@ -60,7 +61,7 @@ AutosaveFile::AutosaveFile(const std::string& folder, Language language) {
   // The lock needs a descriptor that can be read; the folder's O_PATH one serves the *at calls.
   folder_ = std::move(own.folder);
   std::string problem;
-  Descriptor lock = open_lock(folder_.get(), problem);
+  Descriptor lock = open_lock(folder_.get(), problem, language);
   if (lock.get() < 0) {
     notice_ = fill(tr(language, "La partita non sarà conservata in %s: %s."), {shown, problem});
     return;
@@ -80,13 +81,13 @@ AutosaveFile::AutosaveFile(const std::string& folder, Language language) {
 AutosaveFile::Read AutosaveFile::read() {
   Read result;
   if (!keeping()) return result;
-  const std::string problem = own_file_problem(folder_.get(), kFileName);
+  const std::string problem = own_file_problem(folder_.get(), kFileName, language_);
   if (!problem.empty()) {
     result.status = Read::Status::refused;
     result.reason = problem;
     return result;
   }
-  FileStore::Loaded loaded = DiskFiles::load_at(folder_.get(), kFileName, kFileName);
+  FileStore::Loaded loaded = DiskFiles::load_at(folder_.get(), kFileName, kFileName, language_);
   switch (loaded.status) {
     case FileStore::LoadStatus::missing:
       return result;
@@ -104,7 +105,7 @@ AutosaveFile::Read AutosaveFile::read() {
 
 std::string AutosaveFile::write(std::string_view bytes) {
   if (!keeping()) return {};
-  return DiskFiles::replace_at(folder_.get(), kFileName, bytes, kFileName, 0600);
+  return DiskFiles::replace_at(folder_.get(), kFileName, bytes, kFileName, 0600, language_);
 }
 
 bool AutosaveFile::set_aside() {

@@ -48,6 +48,7 @@ class AutosaveFile {
   Descriptor folder_;
   Descriptor lock_;
   std::string notice_;
+  Language language_;
 };
 
 }  // namespace cunicolaria

@@ -37,8 +37,8 @@ std::string in_quotes(std::string_view text) {
   return "«" + utf8::truncated(utf8::displayable(text), kMostShownInError) + "»";
 }
 
-std::string refusal(const std::string& what) {
-  return "evento rifiutato: " + what;
+std::string refusal(const std::string& what, Language language) {
+  return fill(tr(language, "evento rifiutato: %s"), {what});
 }
 
 // The special keys a front end names, and the character the game reads for each:
@@ -413,7 +413,7 @@ RemGlkConsole::Outcome RemGlkConsole::next_event(RemGlkInput& input) {
     const std::optional<std::string> line = read_raw_line(too_long);
     if (!line) return Outcome::ended;
     if (too_long) {
-      send_error(refusal("la riga supera 1 MiB"));
+      send_error(refusal(std::string(tr(language(), "la riga supera 1 MiB")), language()));
       return Outcome::refused;
     }
     if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -421,13 +421,14 @@ RemGlkConsole::Outcome RemGlkConsole::next_event(RemGlkInput& input) {
     try {
       event = json::parse(*line);
     } catch (const json::parse_error& e) {
-      send_error(
-          refusal("la riga non è JSON valido (errore al byte " + std::to_string(e.byte) + ")"));
+      send_error(refusal(fill(tr(language(), "la riga non è JSON valido (errore al byte %s)"),
+                              {std::to_string(e.byte)}),
+                         language()));
       return Outcome::refused;
     }
     std::string error;
     const Outcome outcome = handle(event, input, error);
-    if (outcome == Outcome::refused) send_error(refusal(error));
+    if (outcome == Outcome::refused) send_error(refusal(error, language()));
     return outcome;
   }
 }
@@ -435,12 +436,12 @@ RemGlkConsole::Outcome RemGlkConsole::next_event(RemGlkInput& input) {
 RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& input,
                                              std::string& error) {
   if (!event.is_object()) {
-    error = "un evento è un oggetto JSON";
+    error = tr(language(), "un evento è un oggetto JSON");
     return Outcome::refused;
   }
   const auto type_at = event.find("type");
   if (type_at == event.end() || !type_at->is_string()) {
-    error = "manca il tipo dell'evento (\"type\")";
+    error = tr(language(), "manca il tipo dell'evento (\"type\")");
     return Outcome::refused;
   }
   const std::string type = type_at->get<std::string>();
@@ -448,13 +449,13 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
       "init",      "line",  "char",   "arrange",    "refresh",        "timer",
       "hyperlink", "mouse", "redraw", "debuginput", "specialresponse"};
   if (std::find(std::begin(kKnown), std::end(kKnown), type) == std::end(kKnown)) {
-    error = "tipo di evento sconosciuto " + in_quotes(type);
+    error = fill(tr(language(), "tipo di evento sconosciuto %s"), {in_quotes(type)});
     return Outcome::refused;
   }
 
   if (type == "init") {
     if (started_ && !afresh_ && !restored_) {
-      error = "il gioco è già cominciato: l'evento init vale una volta sola";
+      error = tr(language(), "il gioco è già cominciato: l'evento init vale una volta sola");
       return Outcome::refused;
     }
     if (auto it = event.find("metrics"); it != event.end()) metrics_.take(*it);
@@ -469,52 +470,59 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
     return Outcome::answered;
   }
   if (!started_) {
-    error = "prima di ogni altro evento serve l'evento init";
+    error = tr(language(), "prima di ogni altro evento serve l'evento init");
     return Outcome::refused;
   }
   if (afresh_) {
     take_gen(event);
     return Outcome::answered;
   }
-  if (type != "refresh") {
-    const auto gen_at = event.find("gen");
+  // An input must answer the latest update; another event may leave its gen out,
+  // and a refresh asks for everything whatever gen it names.
+  const auto gen_at = event.find("gen");
+  const bool input_event = type == "line" || type == "char";
+  if (type != "refresh" && (input_event || gen_at != event.end())) {
     if (gen_at == event.end() || !gen_at->is_number()) {
-      error = "manca la generazione dell'evento (\"gen\")";
+      error = tr(language(), "manca la generazione dell'evento (\"gen\")");
       return Outcome::refused;
     }
     const double gen = gen_at->get<double>();
     if (gen != static_cast<double>(gen_)) {
       std::string given = gen_at->dump();
-      error = "generazione sbagliata: l'evento ha gen " + given + ", l'ultimo aggiornamento " +
-              std::to_string(gen_);
+      error = fill(tr(language(),
+                      "generazione sbagliata: l'evento ha gen %s, l'ultimo "
+                      "aggiornamento %s"),
+                   {given, std::to_string(gen_)});
       return Outcome::refused;
     }
   }
-  if (type == "line" || type == "char") {
+  if (input_event) {
     const bool line = type == "line";
     if (awaiting_ == Awaiting::nothing) {
-      error = "il gioco non aspetta nulla ora";
+      error = tr(language(), "il gioco non aspetta nulla ora");
       return Outcome::refused;
     }
     if (line && awaiting_ == Awaiting::key) {
-      error = "il gioco aspetta un tasto (char), non una riga (line)";
+      error = tr(language(), "il gioco aspetta un tasto (char), non una riga (line)");
       return Outcome::refused;
     }
     if (!line && awaiting_ == Awaiting::line) {
-      error = "il gioco aspetta una riga (line), non un tasto (char)";
+      error = tr(language(), "il gioco aspetta una riga (line), non un tasto (char)");
       return Outcome::refused;
     }
     const auto window_at = event.find("window");
     if (window_at == event.end() || !window_at->is_number() ||
         window_at->get<double>() != kStoryWindow) {
-      error = "la finestra " +
-              (window_at == event.end() ? std::string("(nessuna)") : window_at->dump()) +
-              " non aspetta input: lo aspetta la finestra " + std::to_string(kStoryWindow);
+      error = fill(
+          tr(language(), "la finestra %s non aspetta input: lo aspetta la finestra %s"),
+          {window_at == event.end() ? std::string(tr(language(), "(nessuna)")) : window_at->dump(),
+           std::to_string(kStoryWindow)});
       return Outcome::refused;
     }
     const auto value_at = event.find("value");
     if (value_at == event.end() || !value_at->is_string()) {
-      error = std::string("manca il testo ") + (line ? "della riga" : "del tasto") + " (\"value\")";
+      error = line ? tr(language(), "manca il testo della riga (\"value\")")
+                   : tr(language(), "manca il testo del tasto (\"value\")");
       return Outcome::refused;
     }
     const std::string value = value_at->get<std::string>();
@@ -533,8 +541,8 @@ RemGlkConsole::Outcome RemGlkConsole::handle(const json& event, RemGlkInput& inp
       input.value = *key;
       return Outcome::input;
     }
-    error = value.empty() ? "manca il tasto (\"value\" è vuoto)"
-                          : std::string("tasto sconosciuto ") + in_quotes(value);
+    error = value.empty() ? std::string(tr(language(), "manca il tasto (\"value\" è vuoto)"))
+                          : fill(tr(language(), "tasto sconosciuto %s"), {in_quotes(value)});
     return Outcome::refused;
   }
   if (type == "refresh") {
@@ -728,16 +736,17 @@ bool whole_number(const json& value, long long lowest, long long highest, long l
 }  // namespace
 
 std::string RemGlkConsole::restore_state(const json& saved) {
-  if (!saved.is_object()) return "non è nel formato giusto";
+  if (!saved.is_object()) return std::string(tr(language(), "non è nel formato giusto"));
   constexpr long long kHighestGen = 1LL << 52;
   long long gen = 0, maxlen = 0, input_gen = 0;
   if (!saved.contains("gen") || !whole_number(saved["gen"], 0, kHighestGen, gen) ||
       !saved.contains("input_gen") || !whole_number(saved["input_gen"], 0, gen, input_gen) ||
       !saved.contains("maxlen") || !whole_number(saved["maxlen"], 0, 4096, maxlen)) {
-    return "le generazioni non sono valide";
+    return std::string(tr(language(), "le generazioni non sono valide"));
   }
   const json& awaiting = saved.value("awaiting", json());
-  if (awaiting != "line" && awaiting != "char") return "non dice che cosa aspetta il gioco";
+  if (awaiting != "line" && awaiting != "char")
+    return std::string(tr(language(), "non dice che cosa aspetta il gioco"));
   const auto is_text = [&](const char* key) {
     return saved.contains(key) && saved[key].is_string();
   };
@@ -747,26 +756,26 @@ std::string RemGlkConsole::restore_state(const json& saved) {
   long long indent = 0;
   if (!is_text("open_row") || !saved.contains("open_indent") ||
       !whole_number(saved["open_indent"], -1, 80, indent)) {
-    return "la riga aperta non è valida";
+    return std::string(tr(language(), "la riga aperta non è valida"));
   }
   if (!is_text("status") || !is_flag("blank_status_at_clear") || !saved.contains("status_sent") ||
       !(saved["status_sent"].is_string() || saved["status_sent"].is_null())) {
-    return "la riga di stato non è valida";
+    return std::string(tr(language(), "la riga di stato non è valida"));
   }
   if (!saved.contains("story") || !saved["story"].is_array() ||
       saved["story"].size() > kMostRetained ||
       !std::all_of(saved["story"].begin(), saved["story"].end(), valid_element)) {
-    return "il testo della storia non è valido";
+    return std::string(tr(language(), "il testo della storia non è valido"));
   }
   if (!saved.contains("since") || !saved["since"].is_array() ||
       saved["since"].size() > kMostReplayed) {
-    return "le mosse da ripetere non sono valide";
+    return std::string(tr(language(), "le mosse da ripetere non sono valide"));
   }
   std::vector<RemGlkInput> since;
   for (const json& input : saved["since"]) {
     if (!input.is_object() || !input.contains("type") || !input.contains("value") ||
         !input["value"].is_string() || (input["type"] != "line" && input["type"] != "char")) {
-      return "le mosse da ripetere non sono valide";
+      return std::string(tr(language(), "le mosse da ripetere non sono valide"));
     }
     since.push_back(RemGlkInput{input["type"] == "line", input["value"].get<std::string>()});
   }

@@ -118,7 +118,15 @@ void Screen::clear() {
 
 std::string Screen::read_line() {
   console_.flush();
-  auto line = console_.read_line(kMaxLine);
+  return read_through(console_.read_line(kMaxLine));
+}
+
+std::string Screen::read_answer() {
+  console_.flush();
+  return read_through(console_.read_answer(kMaxLine));
+}
+
+std::string Screen::read_through(std::optional<std::string> line) {
   if (!line) throw EndOfInput{};  // the open line is still open: the session ends it
   used_ = 0;
   return *line;

@@ -45,6 +45,8 @@ class Screen {
 
   // Reading, with end of input turned into EndOfInput.
   std::string read_line();
+  // A line that answers a yes/no question.
+  std::string read_answer();
   std::string read_key();
   bool key_pending();
   void pause(int units);
@@ -55,6 +57,7 @@ class Screen {
   FileStore& files() { return console_.files(); }
 
  private:
+  std::string read_through(std::optional<std::string> line);
   // Places text that is already displayable and `length` characters long.
   void place(std::string_view shown, int length);
   void write_chars(std::string_view shown, int length);

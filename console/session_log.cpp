@@ -46,6 +46,12 @@ std::optional<std::string> SessionLog::read_line(std::size_t max_chars) {
   return line;
 }
 
+std::optional<std::string> SessionLog::read_answer(std::size_t max_chars) {
+  auto line = inner_.read_answer(max_chars);
+  if (line) record(*line + "\n");
+  return line;
+}
+
 std::optional<std::string> SessionLog::read_key() {
   auto key = inner_.read_key();
   if (key) record(*key);

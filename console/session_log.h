@@ -53,6 +53,7 @@ class SessionLog : public Console {
   void keep_apart() override { inner_.keep_apart(); }
   void clear_screen() override { inner_.clear_screen(); }
   std::optional<std::string> read_line(std::size_t max_chars) override;
+  std::optional<std::string> read_answer(std::size_t max_chars) override;
   std::optional<std::string> read_key() override;
   std::optional<std::string> poll_key() override { return inner_.poll_key(); }
   void pause(int units) override { inner_.pause(units); }

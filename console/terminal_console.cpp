@@ -533,7 +533,8 @@ void TerminalBase::show_row(std::string_view bytes, bool ended) {
 
 void TerminalBase::wait_at_foot() {
   // Short of the last column, so that the cursor stays on the row.
-  cursor_row_ = utf8::truncated(more_prompt(), static_cast<std::size_t>(std::max(width() - 1, 1)));
+  cursor_row_ = utf8::truncated(tr(language(), more_prompt()),
+                                static_cast<std::size_t>(std::max(width() - 1, 1)));
   emit(cursor_row_);
   write_out();
   wait_for_more();
@@ -576,7 +577,8 @@ void TerminalBase::say(std::string_view text) {
 
 void TerminalBase::say_and_wait(std::string_view text) {
   const std::size_t width = line_width();
-  write(wrapped(utf8::displayable(text), width) + "\n" + wrapped(key_hint(), width));
+  write(wrapped(utf8::displayable(text), width) + "\n" +
+        wrapped(tr(language(), key_hint()), width));
   if (!read_key()) throw EndOfInput{};
   write("\n\n");
 }
@@ -589,11 +591,15 @@ void TerminalBase::warn_if_small() {
   if (columns == 0 || rows == 0 || (columns >= kGameColumns && rows >= kGameRows)) return;
   const bool narrow = columns < kGameColumns;
   const bool short_window = rows < kGameRows;
-  const char* advice = narrow && !short_window ? "allargala" : "ingrandiscila";
-  const std::string warning = "La finestra è di " + std::to_string(columns) + " × " +
-                              std::to_string(rows) + ", ma il gioco è pensato per " +
-                              std::to_string(kGameColumns) + " × " + std::to_string(kGameRows) +
-                              ": " + advice + ", se puoi.";
+  const std::string warning = fill(
+      narrow && !short_window ? tr(language(),
+                                   "La finestra è di %s × %s, ma il gioco è pensato per %s × %s: "
+                                   "allargala, se puoi.")
+                              : tr(language(),
+                                   "La finestra è di %s × %s, ma il gioco è pensato per %s × %s: "
+                                   "ingrandiscila, se puoi."),
+      {std::to_string(columns), std::to_string(rows), std::to_string(kGameColumns),
+       std::to_string(kGameRows)});
   say_and_wait(warning);
 }
 
@@ -616,8 +622,8 @@ class DumbTerminal : public TerminalBase {
   std::optional<std::string> poll_key() override;
 
  protected:
-  const char* key_hint() const override { return "(premi Invio per continuare)"; }
-  const char* more_prompt() const override { return "- Premi Invio per continuare -"; }
+  const char* key_hint() const override { return N_("(premi Invio per continuare)"); }
+  const char* more_prompt() const override { return N_("- Premi Invio per continuare -"); }
   // The line typed ends the prompt's row, which stays on the screen.
   void wait_for_more() override {
     bool ended = false;
@@ -747,8 +753,8 @@ class RawTerminal : public TerminalBase, private KeyBytes, private EditorScreen 
   std::optional<std::string> poll_key() override;
 
  protected:
-  const char* key_hint() const override { return "(premi un tasto per continuare)"; }
-  const char* more_prompt() const override { return "- Premi un tasto per continuare -"; }
+  const char* key_hint() const override { return N_("(premi un tasto per continuare)"); }
+  const char* more_prompt() const override { return N_("- Premi un tasto per continuare -"); }
   void wait_for_more() override;
 
  private:
@@ -930,6 +936,7 @@ std::unique_ptr<TerminalConsole> make_terminal_console(FileStore& files) {
     }
     console = std::make_unique<RawTerminal>(files);
   }
+  console->set_language(files.language());
   try {
     console->warn_if_small();
   } catch (const EndOfOutput&) {

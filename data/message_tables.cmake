@@ -120,9 +120,9 @@ namespace {
 
 ${tables}}  // namespace
 
-extern const LanguageEntry kLanguageTable[] = {
+extern constexpr LanguageEntry kLanguageTable[] = {
 ${languages}};
-extern const std::size_t kLanguageTableSize = ${count};
+extern constexpr std::size_t kLanguageTableSize = ${count};
 
 }  // namespace cunicolaria
 ")

@@ -186,10 +186,11 @@ constexpr const char* kForThePrompt =
 
 bool Game::ask_yes_no(std::string_view question) {
   while (true) {
-    screen.print(question);
+    screen.print(tr(question));
     screen.print(tr(" ? "));
     if (edition.ending_can_be_taken_back()) edition.onlooker.reading_play_again();
-    const std::string line = screen.read_line();
+    const std::string line = screen.read_answer();
+    if (run_language_word(*this, line)) continue;
     // An edition word is never a yes or a no, though SUGGERIMENTO begins with S.
     if (const EditionWord* word = edition_word(line)) {
       if (word->at_question) {

@@ -104,6 +104,8 @@ class Game {
   // --- Shared operations ----------------------------------------------------
   void press_space();
   void wait_for_space();
+  // `question` in Italian, asked in the player's language, which LINGUA may change
+  // while the question waits.
   bool ask_yes_no(std::string_view question);
   void pause(int units) { screen.pause(units); }
 

@@ -44,14 +44,24 @@ std::string language_list() {
   return list;
 }
 
+bool is_the_word(const std::string& word) {
+  bool known = false;
+  for (const std::string_view name : kWords) known = known || word == name;
+  return known;
+}
+
 }  // namespace
+
+std::optional<Language> language_asked(std::string_view line) {
+  const std::vector<std::string> words = words_of(line);
+  if (words.size() != 2 || !is_the_word(words[0])) return std::nullopt;
+  return Language::named(words[1]);
+}
 
 bool run_language_word(Game& game, std::string_view line) {
   const std::vector<std::string> words = words_of(line);
   if (words.empty() || words.size() > 2) return false;
-  bool known = false;
-  for (const std::string_view word : kWords) known = known || words[0] == word;
-  if (!known || game.find_word(words[0]) != 0) return false;
+  if (!is_the_word(words[0]) || game.find_word(words[0]) != 0) return false;
   game.screen.end_line();
   const std::optional<Language> chosen =
       words.size() == 2 ? Language::named(words[1]) : std::nullopt;

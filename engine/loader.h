@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/messages.h"
 #include "engine/world.h"
 
 namespace cunicolaria {
@@ -20,6 +21,12 @@ struct LoadedTables {
   // " <= ", another word), each of which the screen keeps whole; empty when the
   // data was taken.
   std::vector<std::string> error;
+  // The same line in `language`, as its items.
+  std::vector<std::string> error_in(Language language) const;
+
+  // The line's Italian text with "%s" for each of its values, when it is one item.
+  std::string error_pattern;
+  std::vector<std::string> error_values;
 };
 
 LoadedTables load_tables(std::string_view data);

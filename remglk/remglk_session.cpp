@@ -54,7 +54,10 @@ std::string text_to_keep(const History& history, int object_count) {
 class RemGlkKeeper : public GameKeeper {
  public:
   RemGlkKeeper(RemGlkConsole& console, const Tables& tables, bool keeps)
-      : console_(console), tables_(tables), keeps_(keeps) {}
+      : console_(console),
+        tables_(tables),
+        keeps_(keeps),
+        language_at_keep_(console.language().code()) {}
 
   void take(std::string history, std::string map, std::string hints) {
     offered_ = std::move(history);
@@ -70,7 +73,10 @@ class RemGlkKeeper : public GameKeeper {
   std::function<void(std::string_view)> on_refused;
 
   json saved() const {
-    return json{{"history", history_}, {"map", map_}, {"hints", hints_at_keep_}};
+    return json{{"history", history_},
+                {"map", map_},
+                {"hints", hints_at_keep_},
+                {"language", language_at_keep_}};
   }
 
   std::string kept_history() override { return std::move(offered_); }
@@ -83,6 +89,7 @@ class RemGlkKeeper : public GameKeeper {
     if (!keeps_) return;
     history_ = text_to_keep(history, object_count);
     hints_at_keep_ = hints_;
+    language_at_keep_ = std::string(console_.language().code());
   }
   void forget() override {
     console_.blank_status_at_next_clear();
@@ -109,22 +116,31 @@ class RemGlkKeeper : public GameKeeper {
   std::string history_;
   std::string map_, kept_map_;
   std::string hints_, hints_at_keep_, kept_hints_;
+  std::string language_at_keep_;
 };
 
 // What an autosave holds, or why it cannot be used.
 std::string take_autosave(const std::string& bytes, RemGlkConsole& console, RemGlkKeeper& keeper) {
   const json saved = json::parse(bytes, nullptr, false);
-  if (saved.is_discarded() || !saved.is_object()) return "non è JSON valido";
+  if (saved.is_discarded() || !saved.is_object())
+    return std::string(tr(console.language(), "non è JSON valido"));
   if (saved.value("format", json()) != kFormat || saved.value("version", json()) != kVersion) {
-    return "non è un salvataggio di questa edizione";
+    return std::string(tr(console.language(), "non è un salvataggio di questa edizione"));
   }
   const json game = saved.value("game", json());
-  if (!game.is_object()) return "manca la partita";
+  if (!game.is_object()) return std::string(tr(console.language(), "manca la partita"));
   for (const char* key : {"history", "map", "hints"}) {
-    if (!game.contains(key) || !game[key].is_string()) return "la partita non è valida";
+    if (!game.contains(key) || !game[key].is_string())
+      return std::string(tr(console.language(), "la partita non è valida"));
   }
-  const std::string reason = console.restore_state(saved.value("console", json()));
+  // The language the game was in at the turn start kept (LINGUA may have changed it).
+  const auto language = game.contains("language") && game["language"].is_string()
+                            ? Language::named(game["language"].get<std::string>())
+                            : std::nullopt;
+  if (!language) return std::string(tr(console.language(), "la lingua non è valida"));
+  std::string reason = console.restore_state(saved.value("console", json()));
   if (!reason.empty()) return reason;
+  console.set_language(*language);
   keeper.take(game["history"].get<std::string>(), game["map"].get<std::string>(),
               game["hints"].get<std::string>());
   return {};

@@ -20,7 +20,7 @@ namespace {
 // Routine 108: quitting, after asking.
 void quit(Game& g) {
   g.empty_line();
-  if (!g.ask_yes_no(g.tr("Vuoi smettere di giocare"))) return;
+  if (!g.ask_yes_no(N_("Vuoi smettere di giocare"))) return;
   score_report(g);
   goodbye(g);
 }
@@ -70,7 +70,7 @@ void play_again_question(Game& g) {
   g.empty_line();
   g.empty_line();
   tell_of_taking_back_the_ending(g);
-  if (g.ask_yes_no(g.tr("Vuoi giocare ancora"))) g.restart_program();
+  if (g.ask_yes_no(N_("Vuoi giocare ancora"))) g.restart_program();
   goodbye(g);
 }
 

@@ -100,10 +100,10 @@ void add_broken(std::vector<std::string>& lines, const std::string& text) {
 std::string duration(Language language, long minutes) {
   const long hours = minutes / 60;
   const long rest = minutes % 60;
-  const std::string h = hours == 1 ? phrase(language, "=un_ora")
-                                   : phrase(language, "=ore", {{"n", std::to_string(hours)}});
-  const std::string m = rest == 1 ? phrase(language, "=un_minuto")
-                                  : phrase(language, "=minuti", {{"n", std::to_string(rest)}});
+  std::string h = hours == 1 ? phrase(language, "=un_ora")
+                             : phrase(language, "=ore", {{"n", std::to_string(hours)}});
+  std::string m = rest == 1 ? phrase(language, "=un_minuto")
+                            : phrase(language, "=minuti", {{"n", std::to_string(rest)}});
   if (hours == 0) return m;
   if (rest == 0) return h;
   return phrase(language, "=ore_e_minuti", {{"ore", h}, {"minuti", m}});
@@ -596,12 +596,12 @@ class Planner {
     };
     // Where each set's states begin, for the sets searched.
     std::vector<std::int32_t> start(sets, -1);
-    std::vector<std::int8_t> signatures(sets, 0);
+    std::vector<std::int16_t> signatures(sets, 0);
     std::vector<std::uint16_t> searched;
     std::size_t states = 0;
     for (unsigned set = 0; set < sets; ++set) {
       if (set != 0) {
-        signatures[set] = static_cast<std::int8_t>(
+        signatures[set] = static_cast<std::int16_t>(
             signatures[set & (set - 1)] +
             weight(obstacle_[static_cast<std::size_t>(__builtin_ctz(set))]));
       }
@@ -619,7 +619,7 @@ class Planner {
     std::vector<std::int16_t> best(states, kUnreached);
     std::vector<std::int16_t> called(states, kLongAgo);
     std::vector<std::int32_t> came(states, -1);
-    std::vector<std::int8_t> task_of_way(states, 0);
+    std::vector<std::uint8_t> task_of_way(states, 0);
     // Keeps the way of `minutes` with the call at `call` into state `at` (its
     // first slot) unless another is as quick with as early a call.
     // Keeps the way of `minutes` with the call at `call` among the `ways` slots
@@ -649,11 +649,10 @@ class Planner {
       best[at + slot] = static_cast<std::int16_t>(minutes);
       called[at + slot] = static_cast<std::int16_t>(call);
       came[at + slot] = from;
-      task_of_way[at + slot] = static_cast<std::int8_t>(task);
+      task_of_way[at + slot] = static_cast<std::uint8_t>(task);
     };
     const unsigned all = sets - 1;
     int total = kNever;
-    unsigned best_set = 0;
     std::size_t best_way = states;  // where the best way ends, states for the start
     int own_of_best = 0;
     for (const unsigned set : searched) {
@@ -682,7 +681,6 @@ class Planner {
           const int minutes = elapsed + to_dean[last] + 1 + own;
           if (minutes < total) {
             total = minutes;
-            best_set = set;
             best_way = way;
             own_of_best = own;
           }
@@ -714,7 +712,7 @@ class Planner {
             best[at] = static_cast<std::int16_t>(then);
             called[at] = static_cast<std::int16_t>(call_then);
             came[at] = from;
-            task_of_way[at] = static_cast<std::int8_t>(next);
+            task_of_way[at] = static_cast<std::uint8_t>(next);
           } else {
             keep(at, to_ways[i], next, then, call_then, from);
           }

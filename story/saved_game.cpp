@@ -47,7 +47,7 @@ void save_game(Game& g) {
 std::string check_saved_game(std::string_view bytes, const Tables& tables,
                              std::vector<long>& values, std::string_view file, Language language) {
   SavedGameRead read = read_saved_game(bytes, tables);
-  const auto number = [](long value) { return std::to_string(value); };
+  const auto number = [](auto value) { return std::to_string(value); };
   switch (read.problem) {
     case SavedGameRead::Problem::none:
       values = std::move(read.values);

@@ -7,6 +7,7 @@
 #include "console/disk_files.h"
 #include "console/screen.h"
 #include "console/utf8.h"
+#include "engine/language_switch.h"
 
 namespace cunicolaria {
 
@@ -65,6 +66,11 @@ void TerminalKeeper::offer(bool ask) {
     console_.flush();
     const std::optional<std::string> line = console_.read_line(Screen::kMaxLine);
     if (!line) throw EndOfInput{};
+    // LINGUA EN here too: the question is asked again in that language.
+    if (const std::optional<Language> asked = language_asked(*line)) {
+      console_.set_language(*asked);
+      continue;
+    }
     const char answer = answer_of(*line, console_.language());
     if (answer == 'S') {
       offered_ = kept_game_from_text(kept->bytes);
@@ -92,6 +98,7 @@ void TerminalKeeper::forget() {
 }
 
 void TerminalKeeper::write() {
+  file_.set_language(console_.language());
   const std::string failure = file_.write(kept_game_text(game_));
   if (failure.empty()) {
     failure_said_ = false;

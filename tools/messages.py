@@ -111,7 +111,7 @@ def strip_comments(code):
 def sources():
     for path in sorted(ROOT.rglob("*")):
         parts = path.relative_to(ROOT).parts
-        if path.suffix not in (".cpp", ".h") or not path.is_file():
+        if not path.name.endswith((".cpp", ".h", ".h.in")) or not path.is_file():
             continue
         if parts[0] in NOT_THE_GAME or parts[0].startswith("build"):
             continue
@@ -282,8 +282,31 @@ def unmarked_texts():
     return problems
 
 
+# A literal that reads as Italian prose: a blank, and an accented letter or one of
+# the words Italian uses most. File names, keys and words of the protocol have
+# no blank; a text of the game that has one must go through the catalogue.
+ITALIAN = re.compile(r"[àèéìòùÈ]|(?<![A-Za-z])(il|la|le|non|che|di|della|del|partita|sei|sono|"
+                     r"una|un|per|gioco|premi|riesco|posso|nessun|manca|cartella|utente)"
+                     r"(?![A-Za-z])")
+
+
+def italian_literals():
+    problems = []
+    for path in sources():
+        code = strip_comments(path.read_text(encoding="utf-8"))
+        marked = CALL.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), code)
+        for m in re.finditer(LITERAL, marked):
+            text = unescape_c(m.group(0)[1:-1])
+            if " " in text.strip() and ITALIAN.search(text):
+                line = marked.count("\n", 0, m.start()) + 1
+                problems.append(f"{path.relative_to(ROOT)}:{line}: the Italian text {text!r} does "
+                                "not go through the catalogue: write it as tr(\"...\") or "
+                                "N_(\"...\")")
+    return problems
+
+
 def check():
-    problems = unmarked_texts()
+    problems = unmarked_texts() + italian_literals()
     found = extract()
     template = {e.key: e for e in read_po(TEMPLATE) if e.msgid}
     for key, places in found.items():

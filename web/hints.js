@@ -6,7 +6,7 @@
 import { tr } from './language.js';
 
 // What the button asks for: the game's own word, in the game's language
-// (web/texts_en.js).
+// (po/web/<code>.po).
 const WORD = 'SUGGERIMENTO';
 
 // The game's reply, its lines joined by line ends, as one text for the status

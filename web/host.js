@@ -74,9 +74,20 @@ export function readStorage(key) {
   }
 }
 
-// The console's marks in the game's text: a line laid out by columns, a cleared screen.
+// The console's marks in the game's text (web/web_console.h): at the end of a
+// line, laid out by columns, centred by the game, or going on in the paragraph
+// of the line before; and a cleared screen.
 const LAID_OUT = '\v';
+const CENTRED = '\x1e';
+const JOINED = '\x1f';
 const CLEAR = '\f';
+// The text without the marks of its lines.
+export function unmarked(text) {
+  return text.replaceAll(LAID_OUT, '').replaceAll(CENTRED, '').replaceAll(JOINED, '');
+}
+// The game's screen is 80 columns wide: a narrower text reads its paragraphs
+// joined and wrapped at its own width, and its centred lines centred in it.
+const GAME_COLUMNS = 80;
 // Screens kept above the current one; older ones leave the page (not the transcript).
 const KEPT_PAGES = 40;
 // A drawing is made smaller to fit the text's width, down to this size in pixels;
@@ -87,10 +98,19 @@ const WORDS = /[\p{L}\p{N}]/u;
 
 // A drawing as large as the text's width lets it, never larger than the text
 // and never under the smallest size; one that still does not fit scrolls
-// sideways, and can then be reached and scrolled with the keyboard.
+// sideways, and can then be reached and scrolled with the keyboard. On a text
+// narrower than the game's, the blanks that every line of a drawing begins with
+// (the title's frame, centred on 80 columns) are left out.
 function fitDrawing(drawing) {
   drawing.style.fontSize = '';
-  const natural = Math.max(...[...drawing.children].map((line) => line.offsetWidth));
+  const lines = [...drawing.children];
+  const texts = lines.map((line) => line.textContent);
+  const longest = Math.max(...texts.map((text) => text.length), 1);
+  const indents = texts.filter((text) => text.trim() !== '').map((text) => text.length - text.trimStart().length);
+  const indent = drawing.closest('.narrow') && indents.length > 0 ? Math.min(...indents) : 0;
+  drawing.style.setProperty('--indent', String(indent));
+  drawing.classList.toggle('indented', indent > 0);
+  const natural = (Math.max(...lines.map((line) => line.offsetWidth)) * (longest - indent)) / longest;
   const room = drawing.clientWidth;
   if (natural > room && room > 0) {
     const size = Number.parseFloat(getComputedStyle(drawing).fontSize);
@@ -108,22 +128,48 @@ function fitDrawing(drawing) {
   }
 }
 
-// The drawings fit again whenever the text's width changes.
+// Whether the text holds fewer than the game's 80 columns.
+function narrowText(log) {
+  const probe = document.createElement('span');
+  probe.className = 'line';
+  probe.setAttribute('aria-hidden', 'true');
+  probe.style.position = 'absolute';
+  probe.style.visibility = 'hidden';
+  probe.style.whiteSpace = 'pre';
+  probe.textContent = '0'.repeat(GAME_COLUMNS);
+  log.append(probe);
+  const columns = probe.getBoundingClientRect().width;
+  probe.remove();
+  const style = getComputedStyle(log);
+  const room = log.clientWidth - Number.parseFloat(style.paddingLeft) - Number.parseFloat(style.paddingRight);
+  return room + 0.5 < columns;
+}
+
+// Whenever the text's width changes: whether it is narrower than the game's,
+// and the drawings fit again.
 const watchedLogs = new WeakSet();
 function fitOnResize(log) {
-  if (watchedLogs.has(log) || typeof ResizeObserver !== 'function') return;
+  if (watchedLogs.has(log)) return;
   watchedLogs.add(log);
+  log.classList.toggle('narrow', narrowText(log));
+  if (typeof ResizeObserver !== 'function') return;
   let width = 0;
+  let fontSize = '';
   new ResizeObserver(() => {
-    if (log.clientWidth === width) return;
+    const size = getComputedStyle(log).fontSize;
+    if (log.clientWidth === width && size === fontSize) return;
     width = log.clientWidth;
+    fontSize = size;
+    log.classList.toggle('narrow', narrowText(log));
     for (const drawing of log.querySelectorAll('.drawing')) fitDrawing(drawing);
   }).observe(log);
 }
 
-// The game's text as pages of lines: a cleared screen starts a new page, and the
-// earlier ones stay above it, marked as earlier. Lines laid out by columns (the
-// title, the tables) are kept together in a block that never wraps.
+// The game's text as pages of paragraphs of lines: a cleared screen starts a new
+// page, and the earlier ones stay above it, marked as earlier. Lines laid out by
+// columns (the title's frame, the tables) are kept together in a block that never
+// wraps. A line that goes on in the paragraph of the line before joins it, which
+// a narrow text shows as one flow.
 export class Screen {
   constructor(log) {
     this.log = log;
@@ -140,7 +186,7 @@ export class Screen {
 
   // The session's text as the plain edition shows it.
   get transcript() {
-    return this.marked.replaceAll(LAID_OUT, '');
+    return unmarked(this.marked);
   }
 
   newPage() {
@@ -162,9 +208,12 @@ export class Screen {
   }
 
   openLine() {
-    this.line = document.createElement('div');
+    this.paragraph = document.createElement('p');
+    this.paragraph.className = 'paragraph';
+    this.line = document.createElement('span');
     this.line.className = 'line';
-    this.page.append(this.line);
+    this.paragraph.append(this.line);
+    this.page.append(this.paragraph);
     this.text = '';
     this.laidOut = false;
   }
@@ -175,20 +224,39 @@ export class Screen {
     // Empty lines between two laid-out ones belong to the same drawing (a table's
     // heading and its rows scroll together).
     const gap = [];
-    let before = this.line.previousElementSibling;
-    while (before && before.classList.contains('line') && before.textContent === '') {
+    let before = this.paragraph.previousElementSibling;
+    while (before && before.classList.contains('paragraph') && before.textContent.trim() === '') {
       gap.unshift(before);
       before = before.previousElementSibling;
     }
     if (before && before.classList.contains('drawing')) {
-      before.append(...gap, this.line);
+      for (const empty of gap) {
+        before.append(...empty.children);
+        empty.remove();
+      }
+      before.append(this.line);
+      this.paragraph.remove();
     } else {
       const drawing = document.createElement('div');
       drawing.className = 'drawing';
-      this.line.replaceWith(drawing);
+      this.paragraph.replaceWith(drawing);
       drawing.append(this.line);
     }
-    this.toFit.add(this.line.parentElement);
+    this.paragraph = this.line.parentElement;
+    this.toFit.add(this.paragraph);
+  }
+
+  markCentred() {
+    if (!this.laidOut) this.paragraph.classList.add('centred');
+  }
+
+  // The line goes on in the paragraph of the line before.
+  markJoined() {
+    const before = this.paragraph.previousElementSibling;
+    if (this.laidOut || this.paragraph.childElementCount !== 1 || !before?.classList.contains('paragraph')) return;
+    before.append(this.line);
+    this.paragraph.remove();
+    this.paragraph = before;
   }
 
   write(chunk) {
@@ -211,6 +279,10 @@ export class Screen {
         this.newPage();
       } else if (c === LAID_OUT) {
         this.markLaidOut();
+      } else if (c === CENTRED) {
+        this.markCentred();
+      } else if (c === JOINED) {
+        this.markJoined();
       } else {
         run += c;
       }
@@ -235,7 +307,7 @@ export class Screen {
   // The text not yet announced, without marks, frames and empty lines; and from
   // now on nothing is.
   takeAnnouncement() {
-    const lines = this.unannounced.replaceAll(LAID_OUT, '').split(/[\n\f]/);
+    const lines = unmarked(this.unannounced).split(/[\n\f]/);
     this.unannounced = '';
     return lines.map((line) => line.trim()).filter((line) => WORDS.test(line)).join('\n');
   }
@@ -258,9 +330,10 @@ function handOver(host, value) {
 
 // The console of one run of the program.
 export class Host {
-  // `elements`: { log, field, proceed, announce, undo, undoEnding } of the page
-  // (undo: the button for ANNULLA at a command, undoEnding: beside the play-again
-  // answer; either may be missing); `onStopped(status)` when the program ends;
+  // `elements`: { log, field, proceed, announce, undo, undoEnding, answers } of the
+  // page (undo: the button for ANNULLA at a command, undoEnding: beside the
+  // play-again answer, answers: the group of the Sì and No buttons of a yes/no
+  // question; any of these may be missing); `onStopped(status)` when the program ends;
   // `say(text)` writes the page's status line; `resume`, the game in progress to
   // go on from ('' for a new game), and `text`, the page's text kept with it;
   // `language`, the game's language at the start ('it', 'en'), and
@@ -338,13 +411,15 @@ export class Host {
   }
 
   // --- Reading -----------------------------------------------------------------
-  readLine(max) {
+  // `answer`: the line answers a yes/no question.
+  readLine(max, answer = false) {
     this.askedBeside = false;
     this.endQuiet();
     this.keepText();
     const { field } = this.elements;
     field.maxLength = max;
     this.showField();
+    this.showAnswers(answer);
     // The keys typed ahead came before what the field holds now.
     const later = field.value;
     field.value = '';
@@ -394,6 +469,7 @@ export class Host {
   // The line the player sent: its bytes go to the game, -1 for the end of input.
   deliverLine(text) {
     this.hideTakeBack();
+    this.showAnswers(false);
     this.readingCommand = false;
     if (text === null) return -1;
     const switched = languageOfSwitch(text);
@@ -516,9 +592,30 @@ export class Host {
     const { field, proceed } = this.elements;
     const hadFocus = document.activeElement === field || this.takeBackFocused();
     this.hideTakeBack();
+    this.showAnswers(false);
     field.hidden = true;
     proceed.hidden = false;
     if (hadFocus || this.mayTakeFocus()) proceed.focus({ preventScroll: true });
+  }
+
+  // The Sì and No buttons of a yes/no question; the focus they had goes to the field.
+  showAnswers(shown) {
+    const { answers, field } = this.elements;
+    if (!answers || answers.hidden === !shown) return;
+    const hadFocus = answers.contains(document.activeElement);
+    answers.hidden = !shown;
+    if (hadFocus) this.refocus = true;
+    if (hadFocus && !shown && !field.hidden) field.focus({ preventScroll: true });
+  }
+
+  // A click on Sì or No: the answer (S or N, in the game's language), as if
+  // typed; what the field held stays there.
+  answer(yes) {
+    if (!this.isReadingLine()) return;
+    const { field } = this.elements;
+    const draft = field.value;
+    this.sendLine(tr(yes ? 'S' : 'N', this.gameLanguage));
+    field.value = draft;
   }
 
   // --- ANNULLA's buttons ---------------------------------------------------------
@@ -568,10 +665,9 @@ export class Host {
     return this.gameLanguage;
   }
 
-  // Whether the game waits for a command (not for a yes or a no), in either language.
+  // Whether the game waits for a command (not for a yes or a no).
   atCommandPrompt() {
-    if (!this.isReadingLine()) return false;
-    return ['it', 'en'].some((code) => this.screen.text === tr('Cosa devo fare ? ', code));
+    return this.isReadingLine() && this.readingCommand;
   }
 
   // The page switched to `code`: the game follows at once if it waits for a
@@ -766,6 +862,7 @@ export class Host {
     this.elements.field.hidden = true;
     this.elements.proceed.hidden = true;
     this.hideTakeBack();
+    this.showAnswers(false);
   }
 
   // --- The end -------------------------------------------------------------------
@@ -776,6 +873,7 @@ export class Host {
     this.elements.field.hidden = true;
     this.elements.proceed.hidden = true;
     this.hideTakeBack();
+    this.showAnswers(false);
     this.screen.scrollToEnd();
     this.onStopped(status);
   }
@@ -785,7 +883,9 @@ export class Host {
 // plays no game: `check(module, bytes)` hands it a file and returns what
 // RIPRENDI would say of it ('' when it would take the file).
 export class UploadCheck {
-  constructor() {
+  // `language()`: the page's language, which the reason is given in.
+  constructor({ language = () => 'it' } = {}) {
+    this.languageOf = language;
     this.file = new Uint8Array();
     this.verdict = null;
     this.taken = null;
@@ -818,5 +918,9 @@ export class UploadCheck {
 
   uploadVerdict(reason) {
     this.verdict = reason;
+  }
+
+  language() {
+    return this.languageOf();
   }
 }

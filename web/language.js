@@ -1,17 +1,25 @@
 // The page's language, Italian or English: chosen by ?lingua=en (or it) in the
 // address, else by the player's earlier choice, kept in this browser, else by
 // the browser's own languages; Italian when none of them says. The page's own
-// texts are written in Italian, in index.html and in the scripts; the English
-// ones are in web/texts_en.js, keyed by the Italian, as the game's catalogues
-// are. The game's text comes from the game itself, in the language the page
-// hands it at the start and switches it to at a command prompt.
-import english from './texts_en.js';
+// texts are written in Italian, in index.html and in the scripts; the other
+// languages' are in po/web/<code>.po, keyed by the Italian as the game's
+// catalogues are, and the build makes them the site's texts.js
+// (web/page_texts.cmake), which the page hands to useCatalogues. The game's text
+// comes from the game itself, in the language the page hands it at the start and
+// switches it to at a command prompt.
 
 export const LANGUAGE_KEY = 'cunicolaria:lingua';
-const CATALOGUES = { it: null, en: english };
-// The edition's word that switches the game, in the language it switches to.
-const SWITCH_WORDS = { it: 'LINGUA IT', en: 'LANGUAGE EN' };
-const SWITCH_LINE = /^\s*(?:LINGUA|LANGUAGE)\s+(IT|EN)\s*$/i;
+// Each language's texts (null: Italian, as written) and its name in itself.
+const CATALOGUES = { it: null };
+const NAMES = { it: 'Italiano' };
+
+// The languages of texts.js: { code: { name, texts: { italian: text } } }.
+export function useCatalogues(catalogues) {
+  for (const [code, { name, texts }] of Object.entries(catalogues)) {
+    CATALOGUES[code] = texts;
+    NAMES[code] = name;
+  }
+}
 
 let current = 'it';
 
@@ -52,14 +60,18 @@ export function fill(pattern, ...values) {
   return pattern.replace(/%s/g, () => String(values[next++] ?? ''));
 }
 
-// The line that switches the game to `code`, and the language a line the player
-// typed switches the game to (null for any other line).
+// The line that switches the game to `code`, in that language (LANGUAGE EN,
+// LINGUA IT), and the language a line the player typed switches the game to
+// (null for any other line).
 export function switchWord(code) {
-  return SWITCH_WORDS[code];
+  return `${tr('LINGUA', code)} ${code.toUpperCase()}`;
 }
 export function languageOfSwitch(line) {
-  const found = SWITCH_LINE.exec(line ?? '');
-  return found ? found[1].toLowerCase() : null;
+  const words = (line ?? '').trim().toUpperCase().split(/\s+/);
+  if (words.length !== 2) return null;
+  const code = known(words[1]);
+  if (!code || words[1].toLowerCase() !== code) return null;
+  return Object.keys(CATALOGUES).some((each) => tr('LINGUA', each) === words[0]) ? code : null;
 }
 
 // --- The document's own texts ------------------------------------------------------
@@ -104,11 +116,34 @@ export function translateDocument(root = document.body) {
   }
 }
 
+// The switch: a button for each language, in its own name, and the page's own
+// language pressed; the others first, so that the page reads «English / Italiano».
+function buildSwitch() {
+  const nav = document.getElementById('language');
+  if (!nav || nav.childElementCount > 0) return;
+  const codes = [...Object.keys(CATALOGUES).filter((code) => code !== 'it'), 'it'];
+  codes.forEach((code, index) => {
+    if (index > 0) {
+      const slash = document.createElement('span');
+      slash.setAttribute('aria-hidden', 'true');
+      slash.textContent = '/';
+      nav.append(slash);
+    }
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.language = code;
+    button.lang = code;
+    button.textContent = NAMES[code];
+    nav.append(button);
+  });
+}
+
 // Makes `code` the page's language: its texts, the switch's state, the choice
 // kept for the next visit, and an address without ?lingua (which would
 // otherwise outvote the choice on a reload).
 export function setLanguage(code, { keep = true } = {}) {
   current = known(code) ?? 'it';
+  buildSwitch();
   translateDocument();
   for (const button of document.querySelectorAll('#language button[data-language]')) {
     button.setAttribute('aria-pressed', String(button.dataset.language === current));

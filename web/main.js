@@ -14,7 +14,9 @@ import {
   UploadCheck,
 } from './host.js';
 import { MapPanel } from './map.js';
-import { chosenLanguage, fill, language, setLanguage, tr } from './language.js';
+import { chosenLanguage, fill, language, setLanguage, tr, useCatalogues } from './language.js';
+// Made from po/web/*.po when the site is built (web/page_texts.cmake).
+import catalogues from './texts.js';
 import { offerHints } from './hints.js';
 import { playInOneTab } from './tabs.js';
 import { watchVersions } from './versions.js';
@@ -71,6 +73,7 @@ const field = $('command');
 const proceed = $('proceed');
 const undo = $('undo');
 const undoEnding = $('undo-ending');
+const answers = $('answers');
 const status = $('status');
 const ended = $('ended');
 const offer = $('offer');
@@ -79,6 +82,7 @@ const announce = $('announce');
 
 // The page's language (web/language.js), before the page shows anything: the
 // game starts in it, and the switch «English / Italiano» changes both.
+useCatalogues(catalogues);
 setLanguage(chosenLanguage(), { keep: false });
 function switchLanguage(code) {
   setLanguage(code);
@@ -138,7 +142,7 @@ function start(resume = '', text = '') {
   offer.hidden = true;
   log.replaceChildren();
   const run = new Host(
-    { log, field, proceed, announce, undo, undoEnding },
+    { log, field, proceed, announce, undo, undoEnding, answers },
     {
       say,
       resume,
@@ -207,6 +211,9 @@ field.addEventListener('keydown', (event) => {
 });
 
 proceed.addEventListener('click', () => host?.sendKey(32));
+// The answers to a yes/no question: the same lines as typing them.
+$('answer-yes').addEventListener('click', () => host?.answer(true));
+$('answer-no').addEventListener('click', () => host?.answer(false));
 // ANNULLA's buttons: the same line as typing it.
 for (const button of [undo, undoEnding]) button.addEventListener('click', () => host?.takeBack());
 proceed.addEventListener('keydown', (event) => {
@@ -269,10 +276,11 @@ uploadInput.addEventListener('cancel', focusGame);
 // game: it answers also while none runs (the offer to continue a game, a game
 // stopped by an error). Resolves to the reason it would refuse the file, empty
 // when it would take it, null when the check cannot be loaded. The reason calls
-// the file "il file": the page names it by the name the player chose.
+// the file "il file" ("the file"): the page names it by the name the player chose.
 let checker = null;
 async function uploadProblem(bytes) {
-  checker ??= createGame(new UploadCheck(), { noInitialRun: true }).catch(() => {
+  // The reason in the page's language of the moment.
+  checker ??= createGame(new UploadCheck({ language }), { noInitialRun: true }).catch(() => {
     checker = null;
     return null;
   });

@@ -81,6 +81,9 @@ function drawSheet(floor, here) {
     class: 'map-sheet',
     'aria-hidden': 'true',
   });
+  // As large as the page's text: its labels grow with the reader's text size.
+  svg.style.width = `${width / 16}rem`;
+  svg.style.height = 'auto';
   const places = new Map();
   for (const room of floor.rooms) {
     places.set(room.room, {
@@ -166,6 +169,11 @@ export class MapPanel {
     this.sheets = sheets;
     this.list = list;
     this.forgetting = false;
+    // A sheet that scrolls can be reached with the keyboard, whenever the panel's
+    // width changes.
+    if (typeof ResizeObserver === 'function') {
+      new ResizeObserver(() => this.markScrolling()).observe(sheets);
+    }
     forget.addEventListener('click', () => {
       this.forget();
       say(tr('Mappa cancellata.'));
@@ -214,17 +222,48 @@ export class MapPanel {
 
   draw(map) {
     const parts = [];
+    let stairs = false;
     for (const floor of map.floors) {
       if (floor.rooms.length === 0) continue;
       const heading = document.createElement('h3');
       heading.textContent = floor.name;
-      parts.push(heading, drawSheet(floor, map.here));
+      // Its labels stay at their size: a sheet wider than the panel scrolls.
+      const region = document.createElement('div');
+      region.className = 'map-scroll';
+      region.dataset.floor = floor.name;
+      region.append(drawSheet(floor, map.here));
+      parts.push(heading, region);
+      stairs ||= floor.exits.some((exit) => exit.direction === 'A' || exit.direction === 'B');
     }
     if (parts.length === 0) {
       this.showEmpty();
       return;
     }
+    if (stairs) {
+      const legend = document.createElement('p');
+      legend.className = 'map-legend';
+      legend.textContent = tr('▲ e ▼: di qui sei salito o sceso a un altro piano.');
+      parts.push(legend);
+    }
     this.sheets.replaceChildren(...parts);
     this.list.textContent = map.text;
+    this.markScrolling();
+  }
+
+  // A sheet that scrolls sideways is a named region that the keyboard reaches.
+  markScrolling() {
+    for (const region of this.sheets.querySelectorAll('.map-scroll')) {
+      const scrolls = region.scrollWidth > region.clientWidth + 1;
+      if (scrolls === region.hasAttribute('tabindex')) continue;
+      if (scrolls) {
+        region.tabIndex = 0;
+        region.setAttribute('role', 'region');
+        region.setAttribute('aria-label', fill(tr('Mappa: %s, scorre di lato'), region.dataset.floor));
+      } else {
+        region.removeAttribute('tabindex');
+        region.removeAttribute('role');
+        region.removeAttribute('aria-label');
+      }
+    }
   }
 }

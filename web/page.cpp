@@ -13,8 +13,8 @@ namespace {
 EM_JS(void, js_write, (const char* bytes, int length), {
   Module["host"].write(HEAPU8.slice(bytes, bytes + length));
 });
-EM_ASYNC_JS(int, js_read_line, (int max_chars), {
-  return await Module["host"].readLine(max_chars);
+EM_ASYNC_JS(int, js_read_line, (int max_chars, int answer), {
+  return await Module["host"].readLine(max_chars, answer !== 0);
 });
 EM_JS(int, js_line_asked_beside, (), {
   return Module["host"].lineAskedBeside() ? 1 : 0;
@@ -79,8 +79,8 @@ void write(std::string_view bytes) {
   js_write(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-int read_line(int max_chars) {
-  return js_read_line(max_chars);
+int read_line(int max_chars, bool answer) {
+  return js_read_line(max_chars, answer ? 1 : 0);
 }
 
 bool line_asked_beside() {
@@ -174,6 +174,10 @@ void stopped(int status) {
 
 std::string upload() {
   return handed("upload");
+}
+
+std::string language() {
+  return handed("language");
 }
 
 void upload_verdict(std::string_view reason) {

@@ -11,9 +11,10 @@
 namespace cunicolaria::page {
 
 // --- The console (web/web_console.cpp) -----------------------------------------------
-void write(std::string_view bytes);       // the game's text, with the console's marks
-int read_line(int max_chars);             // waits for a line: its length (take()), -1 at the end
-bool line_asked_beside();                 // that line came from a control, for reply_beside()
+void write(std::string_view bytes);         // the game's text, with the console's marks
+int read_line(int max_chars, bool answer);  // waits for a line (answer: to a yes/no question):
+                                            // its length (take()), -1 at the end
+bool line_asked_beside();                   // that line came from a control, for reply_beside()
 int read_key();                           // waits for a key: its code point, -1 at the end of input
 int poll_key();                           // a key typed while the game was busy; 0 when none is
 void sleep(int milliseconds);             // a pause, with the page's event loop free meanwhile
@@ -41,5 +42,6 @@ void reply_beside(std::string_view reply);  // the reply to line_asked_beside(),
 void stopped(int status);                      // the program has stopped, with this status
 std::string upload();                          // the file the page holds for the upload check
 void upload_verdict(std::string_view reason);  // RIPRENDI's reason for it; "": it would take it
+std::string language();  // the page's language, "it" or "en" (web/language.js)
 
 }  // namespace cunicolaria::page

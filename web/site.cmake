@@ -1,7 +1,7 @@
 # Copies the web edition's files into one folder that any static server can serve.
 # Inputs: SITE (the folder), STAMP (touched when done), PAGE (the page's files,
-# separated by commas), TEMPLATES (files to fill in: index.html, the manifest and
-# the service worker), GAME (the compiled game, without its .js / .wasm suffix),
+# separated by commas), PAGE_CATALOGUES (po/web/*.po, the same way), TEMPLATES
+# (files to fill in: index.html, the manifest and the service worker), GAME (the compiled game, without its .js / .wasm suffix),
 # ICONS (the project's icons folder), VERSION and DESCRIPTION (the project's),
 # NODE (Node.js, if found) and PACK_TOOLS (web/, with pack.mjs and its packages).
 string(REPLACE "," ";" PAGE "${PAGE}")
@@ -9,6 +9,9 @@ string(REPLACE "," ";" TEMPLATES "${TEMPLATES}")
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 file(COPY ${PAGE} ${GAME}.js ${GAME}.wasm DESTINATION ${SITE})
+include(${PACK_TOOLS}/page_texts.cmake)
+string(REPLACE "," ";" PAGE_CATALOGUES "${PAGE_CATALOGUES}")
+write_page_texts(${SITE}/texts.js "${PAGE_CATALOGUES}")
 file(COPY_FILE ${ICONS}/scalable/apps/cunicolaria.svg ${SITE}/cunicolaria.svg)
 file(COPY_FILE ${ICONS}/256x256/apps/cunicolaria.png ${SITE}/cunicolaria-256.png)
 foreach(template ${TEMPLATES})

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/reflow.h"
 
 namespace cunicolaria {
 
@@ -29,21 +30,30 @@ class WebConsole : public Console {
 
   void write(std::string_view utf8) override;
   void move_to_column(int from, int to) override;
+  void keep_apart() override { reflow_.keep_apart(); }
   void clear_screen() override;
   std::optional<std::string> read_line(std::size_t max_chars) override;
+  std::optional<std::string> read_answer(std::size_t max_chars) override;
   std::optional<std::string> read_key() override;
   std::optional<std::string> poll_key() override;
   void pause(int units) override;
   void flush() override;
   FileStore& files() override { return files_; }
 
-  // Marks the current line as laid out by columns (a drawing or a table), which
-  // the page keeps whole instead of wrapping it. It is no part of the game's text.
+  // Marks at the end of a line, no part of the game's text, that tell the page
+  // its paragraphs (console/reflow.h): the line is laid out by columns (a drawing
+  // or a table), which the page keeps whole instead of wrapping it; it is a line
+  // that the game centred; it goes on in the paragraph of the line before it.
   static constexpr char kLaidOut = '\v';
+  static constexpr char kCentred = '\x1e';
+  static constexpr char kJoined = '\x1f';
 
  private:
+  std::optional<std::string> read(std::size_t max_chars, bool answer);
+
   FileStore& files_;
   std::string pending_;  // output not yet handed to the page
+  Reflow reflow_;        // the rows written, as paragraphs
 };
 
 }  // namespace cunicolaria

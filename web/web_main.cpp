@@ -2,6 +2,8 @@
 // saved-game check that the page asks of it before it takes an upload.
 #include <emscripten.h>
 
+#include <string>
+
 #include "data/builtin_data.h"
 #include "engine/loader.h"
 #include "engine/session.h"
@@ -10,14 +12,24 @@
 #include "web/page.h"
 #include "web/web_console.h"
 
+namespace {
+
+// The page's language, which the game starts in and the upload check answers in.
+cunicolaria::Language page_language() {
+  const std::string code = cunicolaria::page::language();
+  return cunicolaria::Language::named(code).value_or(cunicolaria::kItalian);
+}
+
+}  // namespace
+
 // Checks the file the page holds for an upload as RIPRENDI would, and hands the
 // page the reason it would print (empty when it would take the file).
 extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
   // The built-in data always loads: the game itself could not have started otherwise.
   static const cunicolaria::LoadedTables builtin =
       cunicolaria::load_tables(cunicolaria::builtin_data());
-  cunicolaria::page::upload_verdict(
-      cunicolaria::saved_game_problem(cunicolaria::page::upload(), builtin.tables));
+  cunicolaria::page::upload_verdict(cunicolaria::saved_game_problem(
+      cunicolaria::page::upload(), builtin.tables, page_language()));
 }
 
 int main() {
@@ -25,10 +37,11 @@ int main() {
   {
     cunicolaria::BrowserStorage files;
     cunicolaria::WebConsole console(files);
+    console.set_language(page_language());
     cunicolaria::BrowserKeeper keeper(console, cunicolaria::page::resumed_game());
     cunicolaria::BrowserPage page;
-    status = cunicolaria::play(console, cunicolaria::story_bindings(), cunicolaria::builtin_data(),
-                               keeper, page);
+    status = cunicolaria::play(console, cunicolaria::story_bindings(),
+                               cunicolaria::Worlds{cunicolaria::builtin_data, {}}, keeper, page);
   }
   cunicolaria::page::stopped(status);
   return status;

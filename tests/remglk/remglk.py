@@ -31,6 +31,8 @@ class Game:
         """Sends `event` (the current gen filled in unless it has one) and returns the answer."""
         event = dict(event)
         event.setdefault("gen", self.gen)
+        if event["gen"] is None:  # an event sent without its gen
+            del event["gen"]
         self.send_raw(json.dumps(event).encode() + b"\n")
         return self.answer()
 

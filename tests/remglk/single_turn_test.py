@@ -63,7 +63,7 @@ with tempfile.TemporaryDirectory() as folder:
     check("the victory forgets the autosave", not os.path.exists(os.path.join(folder, AUTOSAVE)),
           str(os.listdir(folder)))
 
-# ANNULLA, MAPPA, a yes/no question and an error across runs.
+# ANNULLA, MAPPA, a yes/no question, LINGUA and an error across runs.
 with tempfile.TemporaryDirectory() as folder:
     os.chmod(folder, 0o700)
     _, [u] = run(folder, FIRST, INIT)
@@ -71,7 +71,9 @@ with tempfile.TemporaryDirectory() as folder:
         _, [u] = run(folder, LATER, {"type": "char", "gen": u["gen"], "window": 1, "value": value})
     steps = [("e", "Cosa devo fare ? "), ("annulla", "Torni indietro di una mossa."),
              ("annulla", "Non c'è nulla da annullare"), ("mappa", "Spiazzo con le panchine"),
-             ("basta", "Vuoi smettere di giocare ? "), ("n", "Cosa devo fare ? ")]
+             ("basta", "Vuoi smettere di giocare ? "), ("n", "Cosa devo fare ? "),
+             # The language chosen goes on too, after the next turn start as well.
+             ("lingua en", "English"), ("e", "What shall I do?"), ("w", "What shall I do?")]
     for value, shown in steps:
         status, messages = run(folder, LATER, {"type": "line", "gen": u["gen"], "window": 1,
                                                 "value": value})

@@ -322,5 +322,31 @@ TEST(History, AnnullaAtItsOldestTurnStartSaysWhyItStops) {
   }
 }
 
+// The terminal's file of the game in progress: the history, then the map and the
+// hints on lines of their own; a file kept before them, the history alone, reads
+// as a game with neither.
+TEST(KeptGame, TheHistoryMapAndHintsComeBackApart) {
+  const std::string history = "2 43 1 0\n1 2 3\n";
+  const struct {
+    const char* what = nullptr;
+    KeptGame game;
+  } cases[] = {
+      {"all three", {history, "1 0101", "3100"}},
+      {"no hints told", {history, "1 0101", ""}},
+      {"a history alone", {history, "", ""}},
+      {"hints but no map", {history, "", "0020"}},
+  };
+  for (const auto& c : cases) {
+    const KeptGame read = kept_game_from_text(kept_game_text(c.game));
+    EXPECT_EQ(read.history, c.game.history) << c.what;
+    EXPECT_EQ(read.map, c.game.map) << c.what;
+    EXPECT_EQ(read.hints, c.game.hints) << c.what;
+  }
+  EXPECT_EQ(kept_game_text({history, "", ""}), history);
+  // Lines that are neither stay with the history, for its own check to refuse.
+  EXPECT_EQ(kept_game_from_text(history + "altro 1\n").history, history + "altro 1\n");
+  EXPECT_EQ(kept_game_from_text(history + "mappa \n").history, history + "mappa \n");
+}
+
 }  // namespace
 }  // namespace cunicolaria

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { TITLE, finish, openBrowser } from './harness.mjs';
+import { PROMPT, TITLE, finish, openBrowser } from './harness.mjs';
 
 let session;
 before(async () => {
@@ -142,4 +142,79 @@ test('axe-core finds nothing serious on the English page, wide and on a phone', 
     assert.deepEqual(await axeFindings(game.page), [], `${what}, the guide open`);
     await finish(game);
   }
+});
+
+// The English world's own words and the English prompt.
+const ENGLISH_PROMPT = 'What shall I do?';
+
+// Past the title and the introduction, in either language, up to the first prompt.
+async function pastTheIntroduction(game) {
+  for (let presses = 0; presses < 6; ++presses) {
+    await game.idle();
+    const screen = await game.screen();
+    if (screen.includes(ENGLISH_PROMPT) || screen.includes(PROMPT.trimEnd())) return;
+    await game.press('Space');
+  }
+  throw new Error(`no prompt after the introduction:\n${await game.screen()}`);
+}
+const ENGLISH_TITLE = 'An Italian text adventure, in English';
+const ENGLISH_ROOM = 'in a pleasant clearing with a few benches.';
+const ITALIAN_ROOM = 'Sei su un bello spiazzo con delle panchine.';
+
+test('the game starts in the page\'s language, and follows the switch at its prompt', async () => {
+  const game = await session.newGame(ENGLISH);
+  const { page } = game;
+  await game.waitForScreen(ENGLISH_TITLE);
+  await pastTheIntroduction(game);
+  assert.ok((await game.screen()).includes(`You are ${ENGLISH_ROOM}`));
+
+  // To Italian at the prompt: the game shows its turn start again, in Italian, and
+  // what the player was typing stays in the field.
+  await game.field.fill('esamina');
+  await page.getByRole('button', { name: 'Italiano' }).click();
+  await game.idle();
+  await game.waitForScreen(ITALIAN_ROOM);
+  assert.equal(await game.field.inputValue(), 'esamina');
+  await game.field.fill('');
+
+  // The player types the word himself: the page follows the game.
+  await game.command('LANGUAGE EN');
+  assert.ok((await game.screen()).includes(ENGLISH_ROOM));
+  assert.equal(await page.getAttribute('html', 'lang'), 'en');
+  assert.equal(await page.evaluate(() => window.localStorage.getItem('cunicolaria:lingua')), 'en');
+
+  // The page's hint asks the game in its language, and cuts the English turn start off.
+  await page.locator('#hints summary').click();
+  await page.getByRole('button', { name: 'Give me a hint' }).click();
+  await game.idle();
+  const hint = await game.status();
+  assert.match(hint, /^Hint 1 of 3: Twelve signatures/);
+  assert.doesNotMatch(hint, /You are|What shall I do/);
+  await finish(game);
+});
+
+test('a switch during a key wait reaches the game at its next prompt', async () => {
+  const game = await session.newGame(ENGLISH);
+  const { page } = game;
+  await game.waitForScreen(ENGLISH_TITLE);
+  await page.getByRole('button', { name: 'Italiano' }).click();
+  await pastTheIntroduction(game);
+  await game.waitForScreen(ITALIAN_ROOM);
+  await finish(game);
+});
+
+test('a game left in progress continues in the other language', async () => {
+  const game = await session.newGame();
+  const { page } = game;
+  await game.pastIntroduction();
+  await game.command('S');
+  assert.ok((await game.screen()).includes('appoggiato ad un albero'));
+  await page.getByRole('button', { name: 'English' }).click();
+  await game.idle();
+  await page.reload();
+  await game.choose('Continue the game');
+  await game.waitForScreen('leaning against a tree, along an avenue in the park.');
+  await game.command('N');
+  assert.ok((await game.screen()).includes(ENGLISH_ROOM));
+  await finish(game);
 });

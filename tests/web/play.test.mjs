@@ -29,7 +29,8 @@ test('the page opens on the title screen, with "Continua" focused', async () => 
   assert.ok(await game.field.isHidden());
 
   // The title as the game lays it out: the banner at column 18 of row 3, the last
-  // line at column 24, all of it in one block that keeps its columns.
+  // line at column 24; the banner in a block that keeps its columns, the lines
+  // the game centred each a paragraph of its own.
   const rows = await game.rows();
   assert.equal(rows.length, 24);
   assert.equal(rows[2], `${' '.repeat(17)}${'%'.repeat(43)}`);
@@ -37,7 +38,8 @@ test('the page opens on the title screen, with "Continua" focused', async () => 
   assert.equal(rows[23], `${' '.repeat(23)}(premi <spazio> per continuare)`);
   assert.ok(rows.some((row) => /[àèéìòù]/.test(row)), rows.join('\n'));
   assert.equal(await page.locator('.page:last-child .drawing').count(), 1);
-  assert.equal(await page.locator('.page:last-child .drawing .line').count(), 23);
+  assert.equal(await page.locator('.page:last-child .drawing .line').count(), 5);
+  assert.equal(await page.locator('.page:last-child .centred').count(), 7);
 
   // Keys other than the space bar and Enter leave the title on the page.
   await game.press('x', 'Escape', 'a');

@@ -158,20 +158,16 @@ test('a phone with touch: the page fits, the text is readable, typing and tappin
   await game.idle();
   await finish(game);
 
-  // The narrowest phones too; there the title stops at the smallest size and
-  // scrolls sideways, in a block that the keyboard reaches.
+  // The narrowest phones too: the title's own lines are centred in the text's
+  // width, and its frame, left of the game's indent, fits whole.
   const narrow = await session.newGame({ ...PHONE, viewport: { width: 320, height: 640 } });
   fit = await measure(narrow.page);
   assert.equal(fit.overflow, 0, JSON.stringify(fit));
   assert.deepEqual(fit.sticking, []);
   const block = narrow.page.locator('.page:last-child .drawing');
-  assert.ok(await block.evaluate((b) => b.scrollWidth > b.clientWidth + 1));
-  assert.ok(await block.evaluate((b) => Number.parseFloat(getComputedStyle(b).fontSize) === 9));
-  assert.equal(await block.getAttribute('role'), 'region');
-  assert.ok(await block.getAttribute('aria-label'));
-  await block.focus();
-  await narrow.page.keyboard.press('ArrowRight');
-  await narrow.page.waitForFunction(() => document.querySelector('.page:last-child .drawing').scrollLeft > 0);
+  assert.ok(await block.evaluate((b) => b.scrollWidth <= b.clientWidth + 1));
+  assert.ok(await block.evaluate((b) => Number.parseFloat(getComputedStyle(b).fontSize) >= 9));
+  assert.equal(await block.getAttribute('role'), null);
   await finish(narrow);
 
   // A phone on its side keeps its 13 lines of text with the on-screen keyboard closed.

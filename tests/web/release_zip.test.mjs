@@ -79,7 +79,7 @@ test('the zip: index.html at its root, at most 1000 files, relative addresses, t
 });
 
 test('unpacked in a folder of another site, it plays, and offline after one visit', async () => {
-  const context = await browser.newContext();
+  const context = await browser.newContext({ locale: 'it-IT' });  // the page speaks the browser's language
   try {
     const origin = `${server.origin}/giochi/cunicolaria`;
     const game = new GamePage(await context.newPage(), origin);
@@ -137,7 +137,7 @@ test('unpacked in a folder of another site, it plays, and offline after one visi
 });
 
 test('inside another page\'s frame it plays and keeps its games under its own keys', async () => {
-  const context = await browser.newContext();
+  const context = await browser.newContext({ locale: 'it-IT' });
   try {
     const page = await context.newPage();
     const errors = [];
