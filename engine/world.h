@@ -44,11 +44,16 @@ constexpr int kAskWord = 23;
 // The code a word stands for where none of the rules above applies.
 constexpr int plain_code(int code) {
   switch (code) {
-    case kGoesTo: return kGoWord;
-    case kCalls: return kCallWord;
-    case kPhone: return kTelephoneWord;
-    case kAsksTo: return kFillerWord;
-    default: return code;
+    case kGoesTo:
+      return kGoWord;
+    case kCalls:
+      return kCallWord;
+    case kPhone:
+      return kTelephoneWord;
+    case kAsksTo:
+      return kFillerWord;
+    default:
+      return code;
   }
 }
 constexpr int kAnyNoun = 99;
