@@ -48,12 +48,27 @@ expect_ended() {  # status, what it shows
   eventually eval 'screen | grep -qx FINE' || fail "$2: the game left its line open"
 }
 
-# A command at the prompt, and its reply.
+# What the screen shows after the last echo of `line` at the prompt.
+reply_to() {  # line
+  screen | awk -v echo="Cosa devo fare ? $1" '
+    $0 == echo { reply = ""; found = 1; next }
+    found { reply = reply $0 "\n" }
+    END { printf "%s", reply }'
+}
+reply_has() { reply_to "$1" | grep -qF -- "$2"; }
+line_taken() { ! last_line_is "Cosa devo fare ? $1"; }
+
+# A command at the prompt, and its reply. Its text is read below the command's
+# own echo, once the game has taken the line: an earlier reply on the screen
+# (the hint's time beside the watch's, a command typed twice) never stands in
+# for it.
 command() {  # line, a text of its reply
   expect_last_line "Cosa devo fare ?" "before $1"
   type_text "$1"
+  expect_last_line "Cosa devo fare ? $1" "the echo of $1"
   keys Enter
-  expect_screen_has "$2" "the reply to $1"
+  eventually line_taken "$1" || fail "$1 was not taken"
+  eventually reply_has "$1" "$2" || fail "the reply to $1: '$2' not on the screen"
 }
 
 # A new afternoon to the point that is kept: two turn starts, a hint, the watch
@@ -63,7 +78,7 @@ play_to_the_atrium() {
   command e "$ATRIUM"
   command suggerimento "Suggerimento 1 di 3"
   command "guarda orologio" "Sono le "
-  WATCH=$(screen | grep "Sono le " | tail -n 1)
+  WATCH=$(reply_to "guarda orologio" | grep "Sono le ")
   expect_last_line "Cosa devo fare ?" "after the watch"
 }
 
@@ -111,8 +126,8 @@ check_way_out() {
   keys Enter
   expect_screen_has "$ATRIUM" "$way: going on"
   command "guarda orologio" "Sono le "
-  [[ $(screen | grep "Sono le " | tail -n 1) == "$WATCH" ]] ||
-    fail "$way: the watch says $(screen | grep "Sono le " | tail -n 1), not $WATCH"
+  [[ $(reply_to "guarda orologio" | grep "Sono le ") == "$WATCH" ]] ||
+    fail "$way: the watch says $(reply_to "guarda orologio" | grep "Sono le "), not $WATCH"
   # The map and the hints went on with it: both places, and the hint after the first.
   command mappa "$ATRIUM_ON_THE_MAP"
   screen_has "$SQUARE_ON_THE_MAP" || fail "$way: the map lost the square"
