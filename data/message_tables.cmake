@@ -3,14 +3,18 @@
 # no gettext and no Python. A PO string is written with C's escapes, so its text
 # goes into the C++ literal as it stands. Fuzzy and untranslated entries are left
 # out: the game shows the Italian text for them.
-# Called as: cmake -DOUTPUT=... "-DCATALOGUES=a.po;b.po" -P message_tables.cmake
+# Called as: cmake -DOUTPUT=... "-DCATALOGUES=a.po;b.po" [-DAPART=en;...] -P message_tables.cmake
+# The languages in APART are built without their texts: only their names are in
+# the table, and their texts come in a language pack (data/language_pack.cmake,
+# which includes this file with CATALOGUE_READER_ONLY for read_catalogue()).
 cmake_policy(VERSION 3.25)
 string(ASCII 1 semicolon)
 string(ASCII 2 open_bracket)
 string(ASCII 3 close_bracket)
 
 # The entries of one catalogue as C++ initialisers; the language's own name from
-# the header's X-Language-Name.
+# the header's X-Language-Name. A fourth argument names a variable for the same
+# entries as a language pack writes them: the key's line, then the text's.
 function(read_catalogue path entries_var name_var)
   file(READ "${path}" text)
   string(REPLACE "\r" "" text "${text}")
@@ -21,6 +25,7 @@ function(read_catalogue path entries_var name_var)
   string(REPLACE "\n" ";" lines "${text}")
   list(APPEND lines "")  # the last entry ends here
   set(entries "")
+  set(pairs "")
   set(language_name "")
   set(field "")
   set(context "")
@@ -46,8 +51,10 @@ function(read_catalogue path entries_var name_var)
       elseif(NOT msgstr STREQUAL "" AND NOT fuzzy)
         if(has_context)
           string(APPEND entries "    {\"${context}\\004\" \"${msgid}\", \"${msgstr}\"},\n")
+          string(APPEND pairs "${context}\\004${msgid}\n${msgstr}\n")
         else()
           string(APPEND entries "    {\"${msgid}\", \"${msgstr}\"},\n")
+          string(APPEND pairs "${msgid}\n${msgstr}\n")
         endif()
       endif()
       set(field "")
@@ -87,7 +94,17 @@ function(read_catalogue path entries_var name_var)
   endforeach()
   set(${entries_var} "${entries}" PARENT_SCOPE)
   set(${name_var} "${language_name}" PARENT_SCOPE)
+  if(ARGC GREATER 3)
+    string(REPLACE "${semicolon}" ";" pairs "${pairs}")
+    string(REPLACE "${open_bracket}" "[" pairs "${pairs}")
+    string(REPLACE "${close_bracket}" "]" pairs "${pairs}")
+    set(${ARGV3} "${pairs}" PARENT_SCOPE)
+  endif()
 endfunction()
+
+if(CATALOGUE_READER_ONLY)
+  return()
+endif()
 
 set(tables "")
 set(languages "    {\"it\", \"italiano\", nullptr, 0},\n")
@@ -98,7 +115,9 @@ foreach(catalogue IN LISTS CATALOGUES)
   if(name STREQUAL "")
     set(name "${code}")
   endif()
-  if(entries STREQUAL "")
+  if(code IN_LIST APART)
+    string(APPEND languages "    {\"${code}\", \"${name}\", nullptr, 0, true},\n")
+  elseif(entries STREQUAL "")
     string(APPEND languages "    {\"${code}\", \"${name}\", nullptr, 0},\n")
   else()
     string(APPEND tables "constexpr Message kMessages${number}[] = {\n${entries}};\n\n")

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/language_pack.h"
+
 namespace cunicolaria {
 
 // Made from po/*.po when the game is built; Italian, with no table, first.
@@ -16,11 +18,16 @@ char lower_ascii(char c) {
 
 std::string_view lookup(Language language, std::string_view key, std::string_view italian) {
   const LanguageEntry& entry = kLanguageTable[language.index()];
-  if (entry.count == 0) return italian;
-  // A few hundred texts, most told apart by their length: a plain search is quick.
+  const Message* begin = entry.messages;
   const Message* end = entry.messages + entry.count;
-  const Message* found =
-      std::find_if(entry.messages, end, [key](const Message& m) { return m.key == key; });
+  if (entry.apart) {
+    const LanguagePack* pack = language_pack(language);
+    if (!pack) return italian;
+    begin = pack->messages.data();
+    end = begin + pack->messages.size();
+  }
+  // A few hundred texts, most told apart by their length: a plain search is quick.
+  const Message* found = std::find_if(begin, end, [key](const Message& m) { return m.key == key; });
   return found != end ? found->text : italian;
 }
 
@@ -70,6 +77,10 @@ std::string_view Language::code() const {
 
 std::string_view Language::name() const {
   return kLanguageTable[index_].name;
+}
+
+bool Language::available() const {
+  return !kLanguageTable[index_].apart || language_pack(*this) != nullptr;
 }
 
 std::string_view tr(Language language, std::string_view italian) {

@@ -25,6 +25,8 @@ struct LanguageEntry {
   std::string_view name;  // in the language itself
   const Message* messages;
   std::size_t count;
+  // Built without: its texts come in a language pack (data/language_pack.h).
+  bool apart = false;
 };
 
 // A language of the game: Italian, the game's own, unless chosen otherwise.
@@ -46,6 +48,9 @@ class Language {
 
   std::string_view code() const;
   std::string_view name() const;
+  // Whether its texts can be had: always for a language built into the program,
+  // and for one kept apart once its pack has been handed over.
+  bool available() const;
   bool italian() const { return index_ == 0; }
   std::size_t index() const { return index_; }
   friend bool operator==(Language, Language) = default;

@@ -70,6 +70,12 @@ bool run_language_word(Game& game, std::string_view line) {
     game.say(game.tr("Per cambiare, scrivi per esempio LINGUA EN."));
     return true;
   }
+  // The web edition fetches a language's texts the first time it is wanted: with
+  // no network and no copy kept, the game stays in its language.
+  if (!chosen->available()) {
+    game.say(game.tr("Non riesco a caricare questa lingua senza la rete: riprova più tardi."));
+    return true;
+  }
   game.switch_language(*chosen);
   game.say(game.tr("D'ora in poi il gioco parla italiano."));
   return true;

@@ -1,6 +1,64 @@
 #include "engine/map_layout.h"
 
+#include <memory>
+#include <optional>
+
+#include "data/language_pack.h"
+
 namespace cunicolaria {
+
+namespace {
+
+// "<word> <number> <name>", one line of a pack's map: the number and the name.
+bool read_named(std::string_view line, std::string_view word, int& number, std::string_view& name) {
+  if (line.size() <= word.size() || line.substr(0, word.size()) != word ||
+      line[word.size()] != ' ') {
+    return false;
+  }
+  std::size_t at = word.size() + 1;
+  const bool below = at < line.size() && line[at] == '-';
+  if (below) ++at;
+  const std::size_t first_digit = at;
+  number = 0;
+  for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && at - first_digit < 4; ++at) {
+    number = number * 10 + (line[at] - '0');
+  }
+  if (below) number = -number;
+  if (at == first_digit || at + 1 >= line.size() || line[at] != ' ') return false;
+  name = line.substr(at + 1);
+  return true;
+}
+
+MapLayout renamed_layout(std::string_view names) {
+  MapLayout layout = kMapLayout;
+  while (!names.empty()) {
+    const std::size_t end = names.find('\n');
+    const std::string_view line = names.substr(0, end);
+    names = end == std::string_view::npos ? std::string_view() : names.substr(end + 1);
+    int number = 0;
+    std::string_view name;
+    if (read_named(line, "floor", number, name)) {
+      for (int f = 0; f < layout.floor_count; ++f) {
+        if (layout.floors[f].level == number) layout.floors[f].name = name;
+      }
+    } else if (read_named(line, "room", number, name) && number >= 1 && number <= kMaxRooms &&
+               layout.places[number].placed) {
+      layout.places[number].name = name;
+    }
+  }
+  return layout;
+}
+
+}  // namespace
+
+const MapLayout& packed_layout(Language language, const LanguagePack& pack) {
+  // A language's pack stays to the program's end, and so does its layout.
+  static const std::unique_ptr<std::optional<MapLayout>[]> made(
+      new std::optional<MapLayout>[Language::count()]);
+  std::optional<MapLayout>& layout = made[language.index()];
+  if (!layout) layout = renamed_layout(pack.map);
+  return *layout;
+}
 
 const MapFloor* MapLayout::floor(int level) const {
   for (int f = 0; f < floor_count; ++f) {

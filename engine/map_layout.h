@@ -51,6 +51,11 @@ extern const MapLayout kMapLayout;
 // The same layout with the names of `language` (data/<code>/map.txt).
 const MapLayout& map_layout(Language language);
 
+struct LanguagePack;
+// The built-in layout with the names of the map in `language`'s pack; a line it
+// cannot place leaves the Italian name. Made once for each language.
+const MapLayout& packed_layout(Language language, const LanguagePack& pack);
+
 // The longest name, so that every line of the map keeps within 79 columns.
 constexpr std::size_t kLongestPlaceName = 48;
 

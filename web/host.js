@@ -5,7 +5,15 @@
 // localStorage, the game in progress with its map and hints, the buttons for
 // ANNULLA and the replies of the page's own controls for the edition's words.
 
-import { fill, languageOfSwitch, switchWord, tr } from './language.js';
+import {
+  fill,
+  languageLoaded,
+  languageOfSwitch,
+  languagePack,
+  loadLanguage,
+  switchWord,
+  tr,
+} from './language.js';
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -467,13 +475,18 @@ export class Host {
   }
 
   // The line the player sent: its bytes go to the game, -1 for the end of input.
-  deliverLine(text) {
+  // A line that switches the game to a language whose pack the page has not
+  // fetched yet goes once it has come (or could not: the game then says so).
+  deliverLine(text, fetched = false) {
     this.hideTakeBack();
     this.showAnswers(false);
     this.readingCommand = false;
     if (text === null) return -1;
     const switched = languageOfSwitch(text);
-    if (switched) {
+    if (switched && !fetched && !languageLoaded(switched)) {
+      return loadLanguage(switched).then(() => this.deliverLine(text, true));
+    }
+    if (switched && languageLoaded(switched)) {
       this.gameLanguage = switched;
       this.onLanguage(switched);
     }
@@ -663,6 +676,11 @@ export class Host {
   // What web/web_main.cpp starts the game in.
   language() {
     return this.gameLanguage;
+  }
+
+  // The texts of a language the game is built without (web/language.js).
+  languagePack(code) {
+    return languagePack(code);
   }
 
   // Whether the game waits for a command (not for a yes or a no).
@@ -922,5 +940,9 @@ export class UploadCheck {
 
   language() {
     return this.languageOf();
+  }
+
+  languagePack(code) {
+    return languagePack(code);
   }
 }

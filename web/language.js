@@ -1,22 +1,36 @@
 // The page's language, Italian or English: chosen by ?lingua=en (or it) in the
 // address, else by the player's earlier choice, kept in this browser, else by
 // the browser's own languages; Italian when none of them says. The page's own
-// texts are written in Italian, in index.html and in the scripts; the other
-// languages' are in po/web/<code>.po, keyed by the Italian as the game's
-// catalogues are, and the build makes them the site's texts.js
-// (web/page_texts.cmake), which the page hands to useCatalogues. The game's text
-// comes from the game itself, in the language the page hands it at the start and
-// switches it to at a command prompt.
+// texts are written in Italian, in index.html and in the scripts. Every other
+// language is a file of the site of its own, its language pack, fetched the
+// first time the page or the game turns to it: the page's texts in it (from
+// po/web/<code>.po), keyed by the Italian as the game's catalogues are, and the
+// game's world, hints, map and messages, which the game asks for
+// (Host.languagePack in web/host.js). So a visit in Italian fetches nothing of
+// English. The service worker keeps a pack once it has been fetched, for the
+// visits with no network. The site's texts.js (web/page_texts.cmake) names the
+// languages, which the page hands to useCatalogues.
 
 export const LANGUAGE_KEY = 'cunicolaria:lingua';
-// Each language's texts (null: Italian, as written) and its name in itself.
+// Each language's texts (null: Italian, as written, or a pack not yet here) and
+// its name in itself.
 const CATALOGUES = { it: null };
 const NAMES = { it: 'Italiano' };
+// The packs' files, from index.html: "en=lingua-en-<fingerprint>.dat ...".
+const PACK_FILES = Object.fromEntries(
+  (globalThis.document?.querySelector('meta[name="cunicolaria-lingue"]')?.content ?? '')
+    .split(/\s+/)
+    .filter((entry) => /^[a-z]+=[\w.-]+$/.test(entry))
+    .map((entry) => entry.split('=')),
+);
+const packs = {};  // code: the pack's bytes, once fetched
+const fetching = {};  // code: the fetch under way
 
-// The languages of texts.js: { code: { name, texts: { italian: text } } }.
+// The languages of texts.js: { code: { name } }, each with a pack of its own.
 export function useCatalogues(catalogues) {
-  for (const [code, { name, texts }] of Object.entries(catalogues)) {
-    CATALOGUES[code] = texts;
+  for (const [code, { name }] of Object.entries(catalogues)) {
+    if (!PACK_FILES[code]) continue;
+    CATALOGUES[code] ??= null;
     NAMES[code] = name;
   }
 }
@@ -49,6 +63,69 @@ export function language() {
   return current;
 }
 
+// The page's texts in a pack: its section "page", a JSON object.
+function pageTexts(bytes) {
+  const decoder = new TextDecoder();
+  let at = bytes.indexOf(10) + 1;
+  while (at > 0 && at < bytes.length) {
+    const end = bytes.indexOf(10, at);
+    if (end < 0) break;
+    const [name, length] = decoder.decode(bytes.subarray(at, end)).split(' ');
+    const start = end + 1;
+    at = start + Number(length) + 1;
+    if (name === 'page') return JSON.parse(decoder.decode(bytes.subarray(start, start + Number(length))));
+  }
+  return {};
+}
+
+// A pack fetched before the service worker served the page: the worker keeps it
+// once it does, as it would have kept it on the way.
+function keepForOffline(file, bytes) {
+  const workers = navigator.serviceWorker;
+  if (!workers || workers.controller) return;
+  workers.addEventListener(
+    'controllerchange',
+    () => workers.controller?.postMessage({ type: 'keep-language', file, bytes }),
+    { once: true },
+  );
+}
+
+// Makes sure the texts of `code` are here, fetching its pack the first time:
+// resolves to whether they are (always for Italian; false when the pack cannot be
+// had, offline on a first visit in that language, and is asked again next time).
+export function loadLanguage(code) {
+  if (code === 'it' || packs[code]) return Promise.resolve(true);
+  const file = PACK_FILES[code];
+  if (!file) return Promise.resolve(false);
+  const uncontrolled = !navigator.serviceWorker?.controller;
+  fetching[code] ??= fetch(new URL(file, import.meta.url), { credentials: 'same-origin' })
+    .then((response) => {
+      if (!response.ok) throw new Error(`${file}: ${response.status}`);
+      return response.arrayBuffer();
+    })
+    .then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      CATALOGUES[code] = pageTexts(bytes);
+      packs[code] = bytes;
+      if (uncontrolled) keepForOffline(file, bytes);
+      return true;
+    })
+    .catch(() => false)
+    .finally(() => {
+      delete fetching[code];
+    });
+  return fetching[code];
+}
+
+export function languageLoaded(code) {
+  return code === 'it' || Boolean(packs[code]);
+}
+
+// The pack of `code` for the game, empty when the page has none.
+export function languagePack(code) {
+  return packs[code] ?? new Uint8Array();
+}
+
 // The page's text `italian` in the page's language (or in `code`).
 export function tr(italian, code = current) {
   return CATALOGUES[code]?.[italian] ?? italian;
@@ -71,7 +148,9 @@ export function languageOfSwitch(line) {
   if (words.length !== 2) return null;
   const code = known(words[1]);
   if (!code || words[1].toLowerCase() !== code) return null;
-  return Object.keys(CATALOGUES).some((each) => tr('LINGUA', each) === words[0]) ? code : null;
+  // As in the game, LINGUA and LANGUAGE are known before any pack has come.
+  const switchWords = ['LINGUA', 'LANGUAGE', ...Object.keys(CATALOGUES).map((each) => tr('LINGUA', each))];
+  return switchWords.includes(words[0]) ? code : null;
 }
 
 // --- The document's own texts ------------------------------------------------------

@@ -14,8 +14,18 @@ import {
   UploadCheck,
 } from './host.js';
 import { MapPanel } from './map.js';
-import { chosenLanguage, fill, language, setLanguage, tr, useCatalogues } from './language.js';
-// Made from po/web/*.po when the site is built (web/page_texts.cmake).
+import {
+  chosenLanguage,
+  fill,
+  language,
+  languageLoaded,
+  loadLanguage,
+  setLanguage,
+  tr,
+  useCatalogues,
+} from './language.js';
+// Made from po/web/*.po when the site is built (web/page_texts.cmake): the
+// languages' names; their texts come with each language's own file.
 import catalogues from './texts.js';
 import { offerHints } from './hints.js';
 import { playInOneTab } from './tabs.js';
@@ -80,13 +90,29 @@ const offer = $('offer');
 const uploadInput = $('upload-file');
 const announce = $('announce');
 
-// The page's language (web/language.js), before the page shows anything: the
-// game starts in it, and the switch «English / Italiano» changes both.
+// The page's language (web/language.js): the game starts in it, and the switch
+// «English / Italiano» changes both. A language other than Italian comes in a
+// file of its own, fetched first (the page shows Italian meanwhile); when it
+// cannot be had (no network on a first visit in it) the page stays in Italian
+// and says so.
 useCatalogues(catalogues);
-setLanguage(chosenLanguage(), { keep: false });
-function switchLanguage(code) {
-  setLanguage(code);
+const CANNOT_LOAD = 'Non riesco a scaricare questa lingua senza la rete: riprova più tardi.';
+const firstLanguage = chosenLanguage();
+function showLanguage(code, options) {
+  setLanguage(code, options);
   if ($('map-sheets').querySelector('.map-empty')) mapPanel.showEmpty();
+}
+setLanguage(languageLoaded(firstLanguage) ? firstLanguage : 'it', { keep: false });
+const languageReady = loadLanguage(firstLanguage).then((loaded) => {
+  if (loaded) showLanguage(firstLanguage, { keep: false });
+  else say(tr(CANNOT_LOAD));
+});
+async function switchLanguage(code) {
+  if (!(await loadLanguage(code))) {
+    say(tr(CANNOT_LOAD));
+    return;
+  }
+  showLanguage(code);
   host?.followLanguage(language());
 }
 
@@ -101,8 +127,8 @@ const mapPanel = new MapPanel({
 });
 $('map-panel').open = !window.matchMedia('(max-width: 70rem)').matches;
 for (const button of document.querySelectorAll('#language button[data-language]')) {
-  button.addEventListener('click', () => {
-    switchLanguage(button.dataset.language);
+  button.addEventListener('click', async () => {
+    await switchLanguage(button.dataset.language);
     focusGame();
   });
 }
@@ -136,7 +162,8 @@ function showEnd(text) {
 
 // A new game, or (`resume`) the game in progress from its turn start, after the
 // page's text kept with it.
-function start(resume = '', text = '') {
+async function start(resume = '', text = '') {
+  await languageReady;
   window.cunicolariaStatus = undefined;
   ended.hidden = true;
   offer.hidden = true;

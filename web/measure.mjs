@@ -10,6 +10,9 @@
 //   node web/measure.mjs [--runs N] [--site FOLDER] [--brotli] [--check-size]
 //
 // Each first visit opens a fresh browser context, so nothing comes from a cache.
+// The player is Italian (the browser's language it-IT): the page then fetches
+// nothing of English, which is a file of its own; one more first visit, in
+// English, reports what that file adds.
 // With --check-size the script fails when a first visit transfers more than
 // 100 KB. Times are reported only: on a busy machine they say little.
 import fs from 'node:fs';
@@ -66,13 +69,15 @@ const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const brotli = args.includes('--brotli');
 const server = await serveFolder(site, { gzip: true, brotli });
 const browser = await chromium.launch(launchOptions(executablePath));
+const ITALIAN = { locale: 'it-IT' };
 const first = { times: [], bytes: [], installed: [] };
+const english = { bytes: 0, installed: 0 };
 const repeat = { times: [], bytes: [], fromWorker: true };
 const phone = { times: [] };
 let requests = [];
 try {
   for (let run = 0; run < runs; ++run) {
-    const context = await browser.newContext();
+    const context = await browser.newContext(ITALIAN);
     const page = await context.newPage();
     server.resetCount();
     await page.goto(`${server.origin}/`);
@@ -97,13 +102,31 @@ try {
     await context.close();
   }
   for (let run = 0; run < runs; ++run) {
-    const context = await browser.newContext();
+    const context = await browser.newContext(ITALIAN);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', PHONE_NETWORK);
     await page.goto(`${server.origin}/`);
     phone.times.push(await titleShown(page));
+    await context.close();
+  }
+  {
+    const context = await browser.newContext({ locale: 'en-GB' });
+    const page = await context.newPage();
+    server.resetCount();
+    await page.goto(`${server.origin}/`);
+    await titleShown(page);
+    english.bytes = server.bytesSent();
+    await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, { timeout: 10000 });
+    // The worker keeps the language's file that the page fetched before it served it.
+    await page.waitForFunction(
+      () => globalThis.caches.keys().then((names) => Promise.all(names.map((name) => globalThis.caches.open(name).then((c) => c.keys()))))
+        .then((lists) => lists.flat().some((request) => /\/lingua-en-/.test(request.url))),
+      null,
+      { timeout: 10000, polling: 100 },
+    );
+    english.installed = server.bytesSent();
     await context.close();
   }
 } finally {
@@ -120,6 +143,8 @@ console.log(`first visit, navigation to title screen: median ${median(first.time
 console.log(`first visit, transferred (${brotli ? 'Brotli' : 'gzip'}): ${kb(Math.max(...first.bytes))} to the title screen in ` +
   `${requests.length} requests (${requests.join(' ')}); ${kb(firstBytes)} once the service worker ` +
   `keeps the site (target ${kb(TARGET_BYTES)})`);
+console.log(`first visit in English (en-GB): ${kb(english.bytes)} to the title screen; ` +
+  `${kb(english.installed)} once the service worker keeps the site and the English file`);
 console.log(`repeat visit, navigation to title screen: median ${median(repeat.times).toFixed(0)} ms, ` +
   `${kb(Math.max(...repeat.bytes))} transferred, ` +
   `${repeat.fromWorker ? 'every file from the service worker\'s cache' : 'NOT all from the service worker'}`);

@@ -61,6 +61,10 @@ EM_JS(int, js_map_emptied, (), {
 EM_JS(void, js_stopped, (int status), {
   Module["host"].stopped(status);
 });
+EM_JS(int, js_language_pack, (const char* code, int length), {
+  const host = Module["host"];
+  return host.hand(host.languagePack(UTF8ToString(code, length)));
+});
 // clang-format on
 
 std::string handed(const char* what) {
@@ -182,6 +186,10 @@ std::string language() {
 
 void upload_verdict(std::string_view reason) {
   tell("uploadVerdict", reason);
+}
+
+std::string language_pack(std::string_view code) {
+  return take(js_language_pack(code.data(), static_cast<int>(code.size())));
 }
 
 }  // namespace cunicolaria::page

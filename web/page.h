@@ -39,9 +39,10 @@ bool map_emptied();                       // the player emptied the map since th
 void reply_beside(std::string_view reply);  // the reply to line_asked_beside(), a text of lines
 
 // --- The program (web/web_main.cpp) --------------------------------------------------
-void stopped(int status);                      // the program has stopped, with this status
-std::string upload();                          // the file the page holds for the upload check
-void upload_verdict(std::string_view reason);  // RIPRENDI's reason for it; "": it would take it
-std::string language();  // the page's language, "it" or "en" (web/language.js)
+void stopped(int status);                          // the program has stopped, with this status
+std::string upload();                              // the file the page holds for the upload check
+void upload_verdict(std::string_view reason);      // RIPRENDI's reason for it; "": it would take it
+std::string language();                            // the page's language code ("it", "en")
+std::string language_pack(std::string_view code);  // that language's pack as fetched; "": none
 
 }  // namespace cunicolaria::page

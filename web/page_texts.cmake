@@ -1,7 +1,7 @@
 # Turns the page's catalogues (po/web/<code>.po, gettext's PO format) into the
 # page's table of its own texts, texts.js, at build time, with nothing but CMake.
 # web/language.js reads it: each language's name in itself (the header's
-# X-Language-Name) and its texts keyed by the Italian. A PO string is written
+# X-Language-Name); its texts, keyed by the Italian, are its pack's. A PO string is written
 # with C's escapes, which a JavaScript string reads alike, so it goes into the
 # script as it stands. Fuzzy and untranslated entries are left out: the page
 # shows the Italian text for them.
@@ -67,7 +67,9 @@ function(write_page_texts output catalogues)
     if(name STREQUAL "")
       set(name "${code}")
     endif()
-    string(APPEND languages "  \"${code}\": {\n    name: \"${name}\",\n    texts: {\n${entries}    },\n  },\n")
+    # The texts themselves go into the language's own file (site.cmake), which
+    # the page fetches only when it turns to that language.
+    string(APPEND languages "  \"${code}\": {\n    name: \"${name}\",\n  },\n")
   endforeach()
   set(script "// Generated from po/web/*.po by web/page_texts.cmake; do not edit.\nexport default {\n${languages}};\n")
   string(REPLACE "${page_texts_semicolon}" ";" script "${script}")

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/builtin_data.h"
+#include "data/language_pack.h"
 #include "engine/loader.h"
 #include "engine/session.h"
 #include "story/story.h"
@@ -14,10 +15,11 @@
 
 namespace {
 
-// The page's language, which the game starts in and the upload check answers in.
+// The page's language, when the program can have its texts (the page fetches a
+// language's pack before it starts a game in it); Italian otherwise.
 cunicolaria::Language page_language() {
-  const std::string code = cunicolaria::page::language();
-  return cunicolaria::Language::named(code).value_or(cunicolaria::kItalian);
+  const auto language = cunicolaria::Language::named(cunicolaria::page::language());
+  return language && language->available() ? *language : cunicolaria::kItalian;
 }
 
 }  // namespace
@@ -25,6 +27,7 @@ cunicolaria::Language page_language() {
 // Checks the file the page holds for an upload as RIPRENDI would, and hands the
 // page the reason it would print (empty when it would take the file).
 extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
+  cunicolaria::set_language_pack_source(cunicolaria::page::language_pack);
   // The built-in data always loads: the game itself could not have started otherwise.
   static const cunicolaria::LoadedTables builtin =
       cunicolaria::load_tables(cunicolaria::builtin_data());
@@ -33,6 +36,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void check_upload() {
 }
 
 int main() {
+  cunicolaria::set_language_pack_source(cunicolaria::page::language_pack);
   int status = 0;
   {
     cunicolaria::BrowserStorage files;

@@ -89,8 +89,9 @@ test('the switch changes the page at once, and a reload keeps the choice', async
   assert.equal(await page.getAttribute('html', 'lang'), 'it');
   assert.ok(await page.getByRole('button', { name: 'Scarica il salvataggio' }).isVisible());
 
-  // And back: English again, to the last text.
+  // And back: English again, to the last text, once this page has its file.
   await page.getByRole('button', { name: 'English' }).click();
+  await page.waitForFunction(() => document.documentElement.lang === 'en');
   assert.equal(await page.locator('#how summary').textContent(), 'How to play');
   assert.doesNotMatch(await pageOwnText(page), ITALIAN);
   await page.reload();
@@ -210,6 +211,7 @@ test('a game left in progress continues in the other language', async () => {
   await game.command('S');
   assert.ok((await game.screen()).includes('appoggiato ad un albero'));
   await page.getByRole('button', { name: 'English' }).click();
+  await page.waitForFunction(() => document.documentElement.lang === 'en');
   await game.idle();
   await page.reload();
   await game.choose('Continue the game');

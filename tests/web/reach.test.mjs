@@ -467,7 +467,7 @@ test('after one visit the game plays offline; a new version replaces the cache',
 
     // A new version of the site: its cache takes the old one's place.
     const worker = path.join(copy.folder, 'sw.js');
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/cunicolaria-[^']+/, 'cunicolaria-9.9.9-prova'));
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/cunicolaria-[^'"]+/, 'cunicolaria-9.9.9-prova'));
     const index = path.join(copy.folder, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Cunicolaria</title>', '<title>Cunicolaria 9.9.9</title>'));
     // The page, alone and untouched, takes the new version and loads itself again.

@@ -40,7 +40,7 @@ before(async () => {
   const otherWorker = path.join(root, 'giochi/altra-versione/sw.js');
   fs.writeFileSync(
     otherWorker,
-    fs.readFileSync(otherWorker, 'utf8').replace(/cunicolaria-[^']+/, 'cunicolaria-9.9.9-altra'),
+    fs.readFileSync(otherWorker, 'utf8').replace(/cunicolaria-[^'"]+/, 'cunicolaria-9.9.9-altra'),
   );
   fs.writeFileSync(
     path.join(root, 'index.html'),

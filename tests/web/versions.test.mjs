@@ -38,7 +38,7 @@ function deployVersion2(folder) {
     const file = path.join(folder, name);
     fs.writeFileSync(file, change(fs.readFileSync(file, 'utf8')));
   };
-  edit('sw.js', (text) => text.replace(/cunicolaria-[^']+/, 'cunicolaria-9.9.9-prova'));
+  edit('sw.js', (text) => text.replace(/cunicolaria-[^'"]+/, 'cunicolaria-9.9.9-prova'));
   edit('index.html', (text) => text.replace('<title>Cunicolaria</title>', '<title>Cunicolaria 9.9.9</title>'));
   fs.writeFileSync(path.join(folder, 'cunicolaria.wasm'), Buffer.from('not the module of version 1'));
 }
