@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The page's catalogues made its table (web/page_texts.cmake) as a translator's
-# tool leaves them: strings wrapped over several lines, quotes and line ends
-# escaped, a fuzzy entry and an untranslated one (both left to the Italian), the
-# language's own name from the header; and po/web/en.po itself reads whole.
+# The page's list of its languages (web/page_texts.cmake), read from catalogues as
+# a translator's tool leaves them (strings wrapped over several lines, quotes
+# escaped, fuzzy and untranslated entries): each language under its own name from
+# the header, and no text of it, which is its pack's (web/site.cmake).
 set -euo pipefail
 source "$(dirname "$0")/skip.bash"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -41,23 +41,9 @@ write_page_texts($scratch/texts.mjs "$scratch/xx.po;$root/po/web/en.po")
 CMAKE
 cmake -P "$scratch/write.cmake"
 
-ROOT="$root" node --input-type=module - "$scratch/texts.mjs" <<'JS'
+node --input-type=module - "$scratch/texts.mjs" <<'JS'
 import assert from 'node:assert/strict';
 const { default: table } = await import(process.argv[2]);
-assert.deepEqual(table.xx, {
-  name: 'Lingua di prova',
-  texts: {
-    'Se chiudi la pagina, la prossima volta potrai continuare.': 'If you close the page, next time you can carry on.',
-    'Il "gioco"': 'The "game"\nand a second line; with a semicolon',
-  },
-});
-assert.equal(table.en.name, 'English');
-assert.equal(table.en.texts['Come si gioca'], 'How to play');
-assert.equal(table.en.texts["Annulla l'ultima mossa"], 'Undo last move');
-// Every entry of the English catalogue is in the table.
-const fs = await import('node:fs');
-const entries = fs.readFileSync(new URL('../../po/web/en.po', `file://${process.env.ROOT}/tests/scripts/`), 'utf8')
-  .split('\n').filter((line) => line.startsWith('msgid "') && line !== 'msgid ""').length;
-assert.equal(Object.keys(table.en.texts).length, entries);
+assert.deepEqual(table, { xx: { name: 'Lingua di prova' }, en: { name: 'English' } });
 JS
-echo "page catalogues read as written"
+echo "the page's languages read as written"
