@@ -3,6 +3,8 @@
 // game plays in English and switches back and forth with no network; with no
 // network and no copy kept, the game and the page say so and stay in Italian.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { PROMPT, TITLE, openBrowser } from './harness.mjs';
@@ -30,7 +32,7 @@ async function keptFiles(page) {
   });
 }
 
-test('an English visit fetches English once, and plays and switches in it offline after', async () => {
+test('an English visit fetches English once, and plays and switches in it offline, also in the next version', async () => {
   const copy = await session.serveCopy();
   const context = await session.browser.newContext({ locale: 'en-GB' });
   try {
@@ -61,6 +63,30 @@ test('an English visit fetches English once, and plays and switches in it offlin
     await game.page.getByRole('button', { name: 'English' }).click();
     await game.waitForScreen('From now on the game speaks English.');
     assert.equal(await game.page.locator('#how summary').textContent(), 'How to play');
+
+    // A new version of the site keeps English too: its worker takes it with the
+    // rest, while the page, back in Italian, asks nothing of it.
+    await context.setOffline(false);
+    copy.server.setOffline(false);
+    await game.page.getByRole('button', { name: 'Italiano' }).click();
+    await game.page.waitForFunction(() => document.documentElement.lang === 'it');
+    const edit = (name, change) => {
+      const file = path.join(copy.folder, name);
+      fs.writeFileSync(file, change(fs.readFileSync(file, 'utf8')));
+    };
+    edit('sw.js', (text) => text.replace(/cunicolaria-[^'"]+/, 'cunicolaria-9.9.9-prova'));
+    edit('index.html', (text) => text.replace('<title>Cunicolaria</title>', '<title>Cunicolaria 9.9.9</title>'));
+    await game.page.reload();
+    for (let tries = 0; tries < 100 && (await game.page.title()) !== 'Cunicolaria 9.9.9'; ++tries) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    await game.page.waitForFunction(
+      () => caches.keys().then((names) => names.length === 1 && names[0] === 'cunicolaria-9.9.9-prova'),
+      null,
+      { timeout: 10000, polling: 100 },
+    );
+    assert.equal(await game.page.getAttribute('html', 'lang'), 'it');
+    assert.equal(languageFiles(await keptFiles(game.page)).length, 1);
     assert.deepEqual(game.errors, []);
   } finally {
     await context.close();
