@@ -181,6 +181,7 @@ enum : std::size_t {
 };
 constexpr std::size_t kFirstTask = token;
 constexpr std::size_t kTasks = romolo - token + 1;
+constexpr std::size_t kPlanned = kTasks + 1;  // and the card, fetched for Romolo
 }  // namespace obstacle
 
 static_assert(obstacle::count == kPuzzleCount);
@@ -417,8 +418,11 @@ constexpr int kNever = std::numeric_limits<int>::max() / 4;
 class Planner {
  public:
   // `at_the_watch`: Romolo is waited for at the watch, which gives every minute
-  // back; else with ASPETTA, six minutes a time.
-  Planner(const Game& g, bool at_the_watch) : g_(g), ways_(g), at_the_watch_(at_the_watch) {
+  // back; else with ASPETTA, six minutes a time, and each state of the search
+  // keeps up to `timed_ways` ways, with their call times, while he is on his way
+  // (1: only the quickest, which may miss an order that calls him earlier).
+  Planner(const Game& g, bool at_the_watch, std::size_t timed_ways = 1)
+      : g_(g), ways_(g), at_the_watch_(at_the_watch), timed_ways_(timed_ways) {
     for (std::size_t t = 0; t < obstacle::kTasks; ++t) {
       const std::size_t o = obstacle::kFirstTask + t;
       if (!open(g, o)) continue;
@@ -443,6 +447,27 @@ class Planner {
     }
     if (const int s = slot_[obstacle::girl - obstacle::kFirstTask]; s >= 0) girl_bit_ = 1u << s;
     if (const int s = slot_[obstacle::call - obstacle::kFirstTask]; s >= 0) call_slot_ = s;
+    romolo_slot_ = slot_[obstacle::romolo - obstacle::kFirstTask];
+    // The card, for the walk out to Romolo: a card carried now is left on the
+    // hill by the kiss, and fetched from there after it when the kiss comes
+    // first; a card lying inside is fetched from where it lies, and then a kiss
+    // before Romolo would leave it on the hill again, which the plan does not do.
+    for (std::size_t i = 0; i < count_; ++i) {
+      const bool out = task_[i].start == kStreet || task_[i].fetch == kStreet ||
+                       obstacle_[i] == obstacle::romolo;
+      if (out) street_ |= 1u << i;
+    }
+    if (romolo_slot_ >= 0 && !card_at_hand_outside(g) && lying_in(g, kIdentityCard) == 0) {
+      romolo_slot_ = -1;  // no way out and back in: not Romolo's signature
+      count_ = static_cast<std::size_t>(slot_[obstacle::romolo - obstacle::kFirstTask]);
+    }
+    if (romolo_slot_ >= 0 && !card_at_hand_outside(g)) {
+      card_lies_inside_ = true;
+      add_card(lying_in(g, kIdentityCard), 0);
+      needs_[static_cast<std::size_t>(romolo_slot_)] |= card_bit_;
+    } else if (romolo_slot_ >= 0 && carried(g, kIdentityCard) && girl_bit_ != 0) {
+      add_card(kHill, girl_bit_);
+    }
     if (g.state.timer_2 == 0 && !romolo_at_gate(g)) {
       romolo_ready_ = -1;  // his walk starts with the call
     } else {
@@ -450,29 +475,47 @@ class Planner {
     }
   }
 
+  void add_card(int room, unsigned needs) {
+    card_bit_ = 1u << count_;
+    obstacle_[count_] = obstacle::card;
+    task_[count_] = Task{true, room, 1, room, 0};
+    needs_[count_] = needs;
+    ++count_;
+  }
+
+  // Whether task `next` may follow the tasks of `set`, beyond what it depends
+  // on: Romolo with the card at hand, the kiss not between fetching a card that
+  // lay inside and meeting him.
+  bool may_follow(unsigned set, int next) const {
+    if ((street_ & 1u << next) != 0 && !card_at_hand_then(set)) return false;
+    if (card_lies_inside_ && (girl_bit_ & 1u << next) != 0 && (set & card_bit_) != 0) {
+      return romolo_slot_ >= 0 && (set & 1u << romolo_slot_) != 0;
+    }
+    return true;
+  }
+
+  // Whether the card is at hand for going out, after the tasks of `set`.
+  bool card_at_hand_then(unsigned set) const {
+    if (card_lies_inside_) return (set & card_bit_) != 0;
+    return (set & girl_bit_) == 0 || (set & card_bit_) != 0 || !carried(g_, kIdentityCard);
+  }
+
   // The minutes from where the player stands to the start of `room`'s task, the
   // gate's included: a player outside shows the card and walks in first.
   int from_here(int room) {
     const int here = g_.state.room;
-    if (here == kStreet && room != kStreet) {
-      const int inside = ways_.moves(kEntrance, room);
-      return inside < 0 ? kNever : gate_minutes() + inside;
+    if (here == kStreet && room != kStreet && g_.state.card_shown != 0) {
+      const int moves = ways_.moves(here, room);
+      return moves < 0 ? kNever : moves;
     }
-    const int moves = ways_.moves(here, room);
-    return moves < 0 ? kNever : moves;
+    return between(here, room);
   }
+  // The minutes of the moves between two rooms; out of the street the officer
+  // sees the card first.
   int between(int from, int to) {
     const int moves = ways_.moves(from, to);
-    return moves < 0 ? kNever : moves;
-  }
-  int gate_minutes() const { return (g_.state.card_shown != 0 ? 0 : 1) + 1; }
-
-  // Where the card lies when Romolo is met, after the tasks of `done`: carried
-  // (0), or the room it lies in; -1 when it is nowhere to be had.
-  int card_then(unsigned done) const {
-    if (carried(g_, kIdentityCard)) return (done & girl_bit_) != 0 ? kHill : kCarried;
-    const int room = lying_in(g_, kIdentityCard);
-    return room != 0 ? room : -1;
+    if (moves < 0) return kNever;
+    return from == kStreet && to != kStreet ? moves + 1 : moves;
   }
 
   // The minutes of a task other than Romolo's started in room `from` (0: where
@@ -491,29 +534,18 @@ class Planner {
   }
 
   // The minutes of Romolo's part up to the wait for him, from room `from` (0:
-  // where the player stands) after the tasks of `done`: to the gate, by the card
-  // when it lies inside, and the card shown. His signature and the way back in
-  // take two more.
-  int walk_to_gate(int from, unsigned done) {
+  // where the player stands): to the gate, and the card shown. His signature and
+  // the way back in take two more.
+  int walk_to_gate(int from) {
     if (from == 0 && g_.state.room == kStreet) return g_.state.card_shown != 0 ? 0 : 1;
-    const int start = from == 0 ? g_.state.room : from;
-    const int card = card_then(done);
-    if (card < 0) return kNever;
-    if (card == kCarried || card == kStreet) {
-      const int moves = between(start, kStreet);
-      return moves >= kNever ? kNever : moves + 1;
-    }
-    const int a = between(start, card);
-    const int b = between(card, kStreet);
-    return a >= kNever || b >= kNever ? kNever : a + 1 + b + 1;
+    const int moves = between(from == 0 ? g_.state.room : from, kStreet);
+    return moves >= kNever ? kNever : moves + 1;
   }
 
   // What waiting `wait` minutes of Romolo's walk costs of the afternoon: nothing
-  // at the watch, six minutes a time with ASPETTA.
-  int waiting_minutes(int wait) const {
-    if (at_the_watch_) return 0;
-    return (wait + kSpentAction - 1) / kSpentAction * kSpentAction;
-  }
+  // at the watch; else just those minutes, six at a time with ASPETTA and the
+  // rest a command each (so that an earlier arrival never ends the wait later).
+  int waiting_minutes(int wait) const { return at_the_watch_ ? 0 : wait; }
 
   int end_of(std::size_t i) const {
     return obstacle_[i] == obstacle::romolo ? kEntrance : task_[i].end;
@@ -527,79 +559,129 @@ class Planner {
     const std::size_t n = count_;
     const std::size_t here = n;  // the start, as a last task
     const unsigned sets = 1u << n;
-    const int romolo = slot_[obstacle::romolo - obstacle::kFirstTask];
+    const int romolo = romolo_slot_;
     // The minutes between tasks that no clock changes; Romolo's walk to the gate
     // with and without the kiss done, and the way to the dean, from each end.
-    std::array<std::array<int, obstacle::kTasks>, obstacle::kTasks + 1> step{};
-    std::array<std::array<int, 2>, obstacle::kTasks + 1> to_gate{};
-    std::array<int, obstacle::kTasks + 1> to_dean{};
+    std::array<std::array<int, obstacle::kPlanned>, obstacle::kPlanned + 1> step{};
+    std::array<int, obstacle::kPlanned + 1> to_gate{};
+    std::array<int, obstacle::kPlanned + 1> to_dean{};
     for (std::size_t last = 0; last <= n; ++last) {
       const int from = last == here ? 0 : end_of(last);
       for (std::size_t next = 0; next < n; ++next) {
         step[last][next] = static_cast<int>(next) == romolo ? 0 : minutes_of(next, from);
       }
-      to_gate[last] = {walk_to_gate(from, 0), walk_to_gate(from, girl_bit_)};
+      to_gate[last] = walk_to_gate(from);
       to_dean[last] = from == 0 ? from_here(kDeansOffice) : between(from, kDeansOffice);
     }
     // The sets searched, in increasing order, each after all of its subsets, and
     // the signatures that each brings.
-    std::array<unsigned, obstacle::kTasks> dependent{};
-    std::array<unsigned, obstacle::kTasks> first{};
+    std::array<unsigned, obstacle::kPlanned> dependent{};
+    std::array<unsigned, obstacle::kPlanned> first{};
     std::size_t dependents = 0;
     for (std::size_t i = 0; i < n; ++i) {
       if (needs_[i] == 0) continue;
       dependent[dependents] = 1u << i;
       first[dependents++] = needs_[i];
     }
-    std::vector<std::int16_t> rank(sets, -1);
-    std::vector<std::int8_t> signatures(sets, 0);
+    // Each state holds the quickest ways to it; while the call is made and
+    // Romolo not yet met, waited for with ASPETTA, an earlier call can make up
+    // for a later arrival, so the states of those sets keep a few ways, none
+    // quicker with an earlier call than another. A call long enough ago no
+    // longer counts.
+    const bool timed = !at_the_watch_ && romolo_ready_ < 0 && romolo >= 0 && call_slot_ >= 0;
+    const unsigned call_bit = call_slot_ >= 0 ? 1u << call_slot_ : 0;
+    const unsigned romolo_bit = romolo >= 0 ? 1u << romolo : 0;
+    const auto ways_of = [&](unsigned set) -> std::size_t {
+      return timed && (set & call_bit) != 0 && (set & romolo_bit) == 0 ? timed_ways_ : 1;
+    };
+    // Where each set's states begin, for the sets searched.
+    std::vector<std::int32_t> start(sets, -1);
+    std::vector<std::int16_t> signatures(sets, 0);
     std::vector<std::uint16_t> searched;
+    std::size_t states = 0;
     for (unsigned set = 0; set < sets; ++set) {
       if (set != 0) {
-        signatures[set] = static_cast<std::int8_t>(
+        signatures[set] = static_cast<std::int16_t>(
             signatures[set & (set - 1)] +
             weight(obstacle_[static_cast<std::size_t>(__builtin_ctz(set))]));
       }
       bool whole = true;
       for (std::size_t k = 0; k < dependents && whole; ++k) {
-        whole = (set & dependent[k]) == 0 || (set & first[k]) != 0;
+        whole = (set & dependent[k]) == 0 || (set & first[k]) == first[k];
       }
       if (!whole) continue;
-      rank[set] = static_cast<std::int16_t>(searched.size());
+      start[set] = static_cast<std::int32_t>(states);
+      states += n * ways_of(set);
       searched.push_back(static_cast<std::uint16_t>(set));
     }
     constexpr std::int16_t kUnreached = std::numeric_limits<std::int16_t>::max();
-    const std::size_t states = searched.size() * n;
+    constexpr int kLongAgo = std::numeric_limits<std::int16_t>::min();
     std::vector<std::int16_t> best(states, kUnreached);
-    std::vector<std::int16_t> called(states, 0);
-    std::vector<std::int8_t> came(states, -1);
+    std::vector<std::int16_t> called(states, kLongAgo);
+    std::vector<std::int32_t> came(states, -1);
+    std::vector<std::uint8_t> task_of_way(states, 0);
+    // Keeps the way of `minutes` with the call at `call` into state `at` (its
+    // first slot) unless another is as quick with as early a call.
+    // Keeps the way of `minutes` with the call at `call` among the `ways` slots
+    // of the state at `at`, unless another is as quick with as early a call.
+    const auto keep = [&](std::size_t at, std::size_t ways, int task, int minutes, int call,
+                          int from) {
+      std::size_t slot = ways;
+      std::size_t slowest = 0;
+      for (std::size_t j = 0; j < ways; ++j) {
+        const std::size_t k = at + j;
+        if (best[k] == kUnreached) {
+          if (slot == ways) slot = j;
+          continue;
+        }
+        if (best[k] <= minutes && called[k] <= call) return;
+        if (best[k] >= minutes && called[k] >= call) {
+          best[k] = kUnreached;  // no better than this one
+          if (slot == ways) slot = j;
+          continue;
+        }
+        if (best[k] > best[at + slowest]) slowest = j;
+      }
+      if (slot == ways) {
+        if (best[at + slowest] <= minutes) return;
+        slot = slowest;
+      }
+      best[at + slot] = static_cast<std::int16_t>(minutes);
+      called[at + slot] = static_cast<std::int16_t>(call);
+      came[at + slot] = from;
+      task_of_way[at + slot] = static_cast<std::uint8_t>(task);
+    };
     const unsigned all = sets - 1;
     int total = kNever;
-    unsigned best_set = 0;
-    std::size_t best_last = here;
+    std::size_t best_way = states;  // where the best way ends, states for the start
     int own_of_best = 0;
     for (const unsigned set : searched) {
       const int own = signatures[set] == wanted                   ? 0
                       : own_open && signatures[set] == wanted - 1 ? 1
                                                                   : -1;
-      // The tasks that may come next, and where each leads.
-      std::array<std::size_t, obstacle::kTasks> to{};
+      // The tasks that may come next: the first slot of the state each leads to,
+      // how many ways it keeps, and whether a call time counts there.
+      std::array<std::size_t, obstacle::kPlanned> to{};
+      std::array<std::size_t, obstacle::kPlanned> to_ways{};
+      std::array<bool, obstacle::kPlanned> to_timed{};
       unsigned open_next = 0;
       for (unsigned rest = all & ~set; rest != 0; rest &= rest - 1) {
         const int next = __builtin_ctz(rest);
-        if ((needs_[static_cast<std::size_t>(next)] & ~set) != 0) continue;
+        if ((needs_[static_cast<std::size_t>(next)] & ~set) != 0 || !may_follow(set, next))
+          continue;
         open_next |= 1u << next;
-        to[static_cast<std::size_t>(next)] =
-            static_cast<std::size_t>(rank[set | 1u << next]) * n + static_cast<std::size_t>(next);
+        const unsigned then = set | 1u << next;
+        const auto i = static_cast<std::size_t>(next);
+        to_ways[i] = ways_of(then);
+        to[i] = static_cast<std::size_t>(start[then]) + i * to_ways[i];
+        to_timed[i] = timed && (then & call_bit) != 0 && (then & romolo_bit) == 0;
       }
-      const bool kissed = (set & girl_bit_) != 0;
-      const auto relax = [&](std::size_t last, int elapsed, int call) {
+      const auto relax = [&](std::size_t last, int elapsed, int call, std::size_t way) {
         if (own >= 0 && to_dean[last] < kNever) {
           const int minutes = elapsed + to_dean[last] + 1 + own;
           if (minutes < total) {
             total = minutes;
-            best_set = set;
-            best_last = last;
+            best_way = way;
             own_of_best = own;
           }
         }
@@ -607,39 +689,56 @@ class Planner {
           const int next = __builtin_ctz(rest);
           int minutes = step[last][static_cast<std::size_t>(next)];
           if (next == romolo) {
-            const int walk = to_gate[last][kissed ? 1 : 0];
+            const int walk = to_gate[last];
             if (walk >= kNever) continue;
-            const int ready = romolo_ready_ >= 0 ? romolo_ready_ : call + kRomolosWalk;
+            const int ready = romolo_ready_ >= 0 ? romolo_ready_
+                              : call == kLongAgo ? 0
+                                                 : call + kRomolosWalk;
             minutes = walk + waiting_minutes(std::max(0, ready - (elapsed + walk))) + 2;
           }
+          if (minutes >= kNever) continue;
           const int then = elapsed + minutes;
-          const std::size_t at = to[static_cast<std::size_t>(next)];
-          if (minutes >= kNever || then >= best[at]) continue;
-          best[at] = static_cast<std::int16_t>(then);
-          called[at] = static_cast<std::int16_t>(next == call_slot_ ? then - 1 : call);
-          came[at] = static_cast<std::int8_t>(last);
+          const auto i = static_cast<std::size_t>(next);
+          const int from = way == states ? -1 : static_cast<int>(way);
+          int call_then = kLongAgo;
+          if (to_timed[i]) {
+            call_then = next == call_slot_ ? then - 1 : call;
+            // Long enough ago that he is at the gate by the time the player can be.
+            if (then + to_gate[i] >= call_then + kRomolosWalk) call_then = kLongAgo;
+          }
+          const std::size_t at = to[i];
+          if (to_ways[i] == 1) {
+            if (then >= best[at]) continue;
+            best[at] = static_cast<std::int16_t>(then);
+            called[at] = static_cast<std::int16_t>(call_then);
+            came[at] = from;
+            task_of_way[at] = static_cast<std::uint8_t>(next);
+          } else {
+            keep(at, to_ways[i], next, then, call_then, from);
+          }
         }
       };
       if (set == 0) {
-        relax(here, 0, 0);
+        relax(here, 0, kLongAgo, states);
         continue;
       }
-      const std::size_t base = static_cast<std::size_t>(rank[set]) * n;
+      const std::size_t base = static_cast<std::size_t>(start[set]);
+      const std::size_t ways = ways_of(set);
       for (unsigned rest = set; rest != 0; rest &= rest - 1) {
         const auto last = static_cast<std::size_t>(__builtin_ctz(rest));
-        const int elapsed = best[base + last];
-        if (elapsed < kUnreached) relax(last, elapsed, called[base + last]);
+        for (std::size_t j = 0; j < ways; ++j) {
+          const std::size_t way = base + last * ways + j;
+          if (best[way] < kUnreached) relax(last, best[way], called[way], way);
+        }
       }
     }
     if (total >= kNever) return 0;
+    // Back along the ways kept, each with its task.
     std::vector<std::size_t> reversed;
-    for (unsigned set = best_set; best_last != here;) {
-      reversed.push_back(obstacle_[best_last]);
-      // `came` holds small numbers (a task, or -1 for the start), not characters.
-      // NOLINTNEXTLINE(bugprone-signed-char-misuse)
-      const int before = came[static_cast<std::size_t>(rank[set]) * n + best_last];
-      set &= ~(1u << best_last);
-      best_last = before < 0 ? here : static_cast<std::size_t>(before);
+    for (std::size_t way = best_way; way != states;) {
+      reversed.push_back(obstacle_[static_cast<std::size_t>(task_of_way[way])]);
+      const int before = came[way];
+      way = before < 0 ? states : static_cast<std::size_t>(before);
     }
     order.assign(reversed.rbegin(), reversed.rend());
     if (own_of_best == 1) order.insert(order.begin(), obstacle::own_name);
@@ -650,16 +749,21 @@ class Planner {
   const Game& g_;
   Ways ways_;
   bool at_the_watch_;
+  std::size_t timed_ways_;
   std::size_t count_ = 0;
-  std::array<std::size_t, obstacle::kTasks> obstacle_{};
-  std::array<Task, obstacle::kTasks> task_{};
-  std::array<unsigned, obstacle::kTasks> needs_{};
+  std::array<std::size_t, obstacle::kPlanned> obstacle_{};
+  std::array<Task, obstacle::kPlanned> task_{};
+  std::array<unsigned, obstacle::kPlanned> needs_{};
   std::array<int, obstacle::kTasks> slot_ = [] {
     std::array<int, obstacle::kTasks> none{};
     none.fill(-1);
     return none;
   }();
   unsigned girl_bit_ = 0;
+  unsigned card_bit_ = 0;
+  unsigned street_ = 0;  // the tasks that go out into the street
+  int romolo_slot_ = -1;
+  bool card_lies_inside_ = false;  // else carried, and left on the hill by the kiss
   int call_slot_ = -1;
   int romolo_ready_ = -1;  // minutes from now when he is at the gate; -1 before the call
 };
@@ -738,14 +842,16 @@ int romolo_wait(const Game& g, std::size_t minutes) {
 }
 
 // The wait is spent at the watch, which gives every minute back, when the plan
-// needs it so; else with ASPETTA, six minutes a time.
+// needs it so; else with ASPETTA, six minutes a time, and counting the
+// signatures for the minutes that are left over.
 Commands meet_romolo(const Game& g, bool at_the_watch) {
   Route route = to_romolo(g);
   const int wait = romolo_wait(g, route.commands().count);
   if (at_the_watch) {
     for (int n = 0; n < wait; ++n) route.type(N_("GUARDA OROLOGIO"));
   } else {
-    for (int n = (wait + kSpentAction - 1) / kSpentAction; n > 0; --n) route.type(N_("ASPETTA"));
+    for (int n = wait / kSpentAction; n > 0; --n) route.type(N_("ASPETTA"));
+    for (int n = wait % kSpentAction; n > 0; --n) route.type(N_("CONTA FIRME"));
   }
   route.type(N_("CHIEDI FIRMA"));
   route.type(N_("N"));
@@ -1030,22 +1136,26 @@ Forecast forecast(const Game& game) {
   f.lost = lost_for_good(game);
   if (!f.lost.empty()) return f;
   // Romolo is waited for with ASPETTA, unless only the watch's free minutes
-  // make the plan fit.
+  // make the plan fit. The quick search keeps one way to each state, the
+  // quickest, although one that called him earlier might wait less for him at
+  // the gate; where the time is short, the search that keeps several ways
+  // decides.
   const int wanted = kSignaturesWanted - game.state.signatures;
   const bool own_open = open(game, obstacle::own_name);
   std::vector<std::size_t> tasks;
-  Planner planner(game, false);
-  f.needed = planner.search(wanted, own_open, tasks);
-  if ((f.needed == 0 || f.needed > f.left) && watch_at_gate(game)) {
-    Planner at_the_watch(game, true);
-    std::vector<std::size_t> watching;
-    const int needed = at_the_watch.search(wanted, own_open, watching);
+  f.needed = Planner(game, false).search(wanted, own_open, tasks);
+  const auto try_again = [&](bool at_the_watch, std::size_t ways) {
+    std::vector<std::size_t> other;
+    const int needed = Planner(game, at_the_watch, ways).search(wanted, own_open, other);
     if (needed != 0 && (f.needed == 0 || needed < f.needed)) {
       f.needed = needed;
-      tasks = std::move(watching);
-      f.at_the_watch = true;
+      tasks = std::move(other);
+      f.at_the_watch = at_the_watch;
     }
-  }
+  };
+  const bool call_to_make = open(game, obstacle::call) && open(game, obstacle::romolo);
+  if (call_to_make && (f.needed == 0 || f.left - f.needed < kLittleToSpare)) try_again(false, 4);
+  if ((f.needed == 0 || f.needed > f.left) && watch_at_gate(game)) try_again(true, 1);
   if (f.needed == 0) {
     const bool no_money = open(game, obstacle::meal_ticket) && ticket_to_buy(game) &&
                           !money_at_hand_for_ticket(game) && lying_in(game, kMoney) == 0;
@@ -1054,22 +1164,18 @@ Forecast forecast(const Game& game) {
   }
   if (f.needed > f.left) f.lost = "!tardi";
   // The hints' order: the way in for a player outside (or Romolo there, first),
-  // the player's own name, the plan's tasks with the card fetched before the
-  // walk out to Romolo, and the dean.
+  // the player's own name, the plan's tasks, and the dean.
   std::vector<std::size_t>& order = f.order;
   const bool outside = game.state.room == kStreet;
   const bool own = !tasks.empty() && tasks.front() == obstacle::own_name;
   if (own) tasks.erase(tasks.begin());
-  if (outside && (tasks.empty() || tasks.front() != obstacle::romolo))
-    order.push_back(obstacle::gate);
-  bool kissed = false;
-  for (const std::size_t o : tasks) {
-    if (o == obstacle::girl) kissed = true;
-    const bool card_inside =
-        !card_at_hand_outside(game) || (kissed && carried(game, kIdentityCard));
-    if (o == obstacle::romolo && !outside && card_inside) order.push_back(obstacle::card);
-    order.push_back(o);
-  }
+  // A first task that begins in the street passes the gate on its own way.
+  const auto in_the_street = [&](std::size_t o) {
+    const Task t = task_of(game, o);
+    return o == obstacle::romolo || t.start == kStreet || t.fetch == kStreet;
+  };
+  if (outside && (tasks.empty() || !in_the_street(tasks.front()))) order.push_back(obstacle::gate);
+  order.insert(order.end(), tasks.begin(), tasks.end());
   if (own) order.insert(order.begin() + (outside ? 1 : 0), obstacle::own_name);
   order.push_back(obstacle::dean);
   return f;

@@ -308,9 +308,10 @@ TEST(HintsTest, TheCardIsLookedForWhereItLies) {
 // --- Following the hints ---------------------------------------------------------
 
 // Asks for hints and types only what their solutions say, until the afternoon
-// ends or a hint says it is lost. Along the way the minute of arrival at the
-// dean that the plan foresees never moves, while it waits for Romolo the same
-// way: each solution takes just the minutes it was counted for.
+// ends or a hint says it is lost. Where little is left to spare, the minute of
+// arrival at the dean that the plan foresees never comes later, while it waits
+// for Romolo the same way: each solution takes just the minutes it was counted
+// for. The dean is reached at the minute last foreseen.
 struct Followed {
   std::vector<std::string> first_reply;
   bool declared_lost = false;
@@ -331,8 +332,10 @@ Followed follow_the_hints(TestGame& t) {
       EXPECT_EQ(hints, 0) << "lost only after the hints were followed:\n" << joined(reply);
       break;
     }
-    if (before && before->at_the_watch == f.at_the_watch) {
-      EXPECT_EQ(arrival(f), arrival(*before)) << joined(reply);
+    // With little to spare the plan is searched in full: it comes no later.
+    const bool tight = f.left - f.needed < 15;
+    if (before && tight && before->at_the_watch == f.at_the_watch) {
+      EXPECT_GE(arrival(f), arrival(*before)) << joined(reply);
     }
     before = f;
     const std::vector<std::string> commands = commands_in(reply);
@@ -502,6 +505,36 @@ TEST(HintsTest, EveryClockIsWonByTheHintsOrToldLostAtOnce) {
       {"Romolo on his way, the watch elsewhere", all_but("romolo, no watch", 14), false},
       {"the girl missing", all_but("girl", 30), true},
       {"the girl missing, late", all_but("girl", 20), false},
+      // The card and the money left on the dean's desk after the kiss, the watch
+      // on the hill: the card is best fetched with the money, long before the
+      // walk out to Romolo.
+      {"the card and the money on the dean's desk",
+       [](TestGame& t) {
+         State& s = t.game.state;
+         s.room = 33;
+         s.timer_1 = 100;
+         s.self_signed = 1;
+         s.signatures = 2;
+         for (const int k : {kTramTicket, kCoin, kIdentityCard, kMoney}) t.game.location(k) = 13;
+         t.game.location(kGirl) = kNotInPlay;
+         t.game.location(kPerfumedNote) = kCarried;
+         t.game.location(kWatch) = kHill;
+       },
+       true},
+      // Outside the gate with the pockets emptied there: the money is picked up
+      // on the way in.
+      {"the pockets emptied in the street",
+       [](TestGame& t) {
+         State& s = t.game.state;
+         s.room = kStreet;
+         s.timer_1 = 116;
+         s.self_signed = 1;
+         s.signatures = 1;
+         for (const int k : {kTramTicket, kCoin, kIdentityCard, kMoney})
+           t.game.location(k) = kStreet;
+         t.game.location(kWatch) = kBenchSquare;
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -584,16 +617,17 @@ TEST(HintsTest, ARunOfOneCommandIsSaidOnceWithItsCount) {
   expected.insert(expected.end(), {"CHIEDI FIRMA", "N"});
   EXPECT_EQ(commands_in(lines), expected);
   // Romolo thirty minutes away, the player at the gate with his watch: with the
-  // afternoon before him he waits for Romolo with ASPETTA; with his other
-  // signatures collected and twelve minutes left, only at the watch.
+  // afternoon before him he waits for Romolo with ASPETTA and counts the
+  // signatures for the minutes left over; with his other signatures collected
+  // and twelve minutes left, only at the watch.
   t.game.state.room = kStreet;
   t.game.state.timer_2 = 30;
   t.game.location(kToken) = kNotInPlay;
   std::vector<std::string> solution = hint_level(t.game, index_of("romolo"), 3);
   ASSERT_GE(solution.size(), 2u);
   EXPECT_EQ(solution[solution.size() - 2],
-            "Scrivi, un comando alla volta: MOSTRA TESSERINO, ASPETTA (5 volte),");
-  EXPECT_EQ(solution.back(), "CHIEDI FIRMA, N.");
+            "Scrivi, un comando alla volta: MOSTRA TESSERINO, ASPETTA (4 volte),");
+  EXPECT_EQ(solution.back(), "CONTA FIRME (5 volte), CHIEDI FIRMA, N.");
   State& s = t.game.state;
   for (const int k : {kGirl, kChild, kPerpetualStudent, kOsvaldo, kOutOfTownStudent, kManual,
                       kMealTicket, kCoin, kMoney}) {
