@@ -20,6 +20,8 @@ constexpr const char* kNothingEarlier =
     N_("Non c'è nulla da annullare: il pomeriggio è appena cominciato.");
 constexpr const char* kNoFurther =
     N_("Non posso tornare più indietro: le mosse più vecchie non sono conservate.");
+constexpr const char* kOnlyAtThePrompt =
+    N_("Questa parola vale quando aspetto un comando: ora rispondi S o N.");
 constexpr const char* kTakingBackTheEnding =
     N_("Se rispondi ANNULLA, ritiri l'ultima mossa e la partita continua.");
 
@@ -158,8 +160,13 @@ void take_back_a_move(Game& game) {
 
 void take_back_the_ending(Game& game) {
   Edition& edition = game.edition;
-  if (!edition.ending_can_be_taken_back()) return;  // no answer, and nothing to say
   game.empty_line();
+  if (!edition.ending_can_be_taken_back()) {
+    // No answer either: say so, as the other edition words do at a question.
+    game.say(game.tr(kOnlyAtThePrompt));
+    game.empty_line();
+    return;
+  }
   if (edition.history.empty()) {
     game.say(game.tr(kNothingEarlier));
     return;

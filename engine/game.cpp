@@ -250,7 +250,27 @@ std::string_view Game::take_word() {
     const std::size_t start = pos;
     while (pos < line.size() && !is_separator(line[pos])) ++pos;
     const std::string_view word = std::string_view(line).substr(start, pos - start);
-    if (find_word(word) != kFillerWord) return word;
+    const int code = find_word(word);
+    if (code != kFillerWord && code != kAsksTo) return word;
+  }
+}
+
+// Whether the next word, past any filler, is the TO of ASK X TO; the reading
+// position moves past it only when it is.
+bool Game::asks_to_follow() {
+  const std::string& line = command.line;
+  std::size_t pos = command.position;
+  while (true) {
+    while (pos < line.size() && is_separator(line[pos])) ++pos;
+    if (pos >= line.size()) return false;
+    const std::size_t start = pos;
+    while (pos < line.size() && !is_separator(line[pos])) ++pos;
+    const int code = find_word(std::string_view(line).substr(start, pos - start));
+    if (code == kAsksTo) {
+      command.position = pos;
+      return true;
+    }
+    if (code != kFillerWord) return false;
   }
 }
 
@@ -283,6 +303,22 @@ bool Game::read_and_run_command() {
     return true;
   }
 
+  // GO NORTH: a going word followed by a direction word is that direction.
+  if (command.verb == kGoesTo) {
+    const std::size_t after_verb = command.position;
+    const std::string_view next = take_word();
+    const int code = next.empty() ? 0 : find_word(next);
+    if (code >= 1 && code <= 6) {
+      command.verb_word = next;
+      command.verb = code;
+    } else {
+      command.position = after_verb;
+    }
+  }
+  if (command.verb == kPhone) command.verb = kCalls;  // PHONE ROMOLO is CALL ROMOLO
+  command.noun_can_go = command.verb == kCalls;
+  command.verb = plain_code(command.verb);
+
   // Direction words are never a noun: they are skipped like filler words here.
   // The end of the line is no word, whatever the vocabulary holds.
   const auto take_noun = [this] {
@@ -292,6 +328,11 @@ bool Game::read_and_run_command() {
     } while (command.noun >= 1 && command.noun <= 6);
   };
   take_noun();
+  // ASK NINA TO SIGN THE PETITION: after the noun of ASK, TO says that the noun
+  // comes next, as FOR does.
+  if (command.verb == kAskWord && !command.noun_word.empty() && asks_to_follow()) {
+    command.noun = kNounFollows;
+  }
   // ASK FOR A SIGNATURE, ASK THE POLICEMAN FOR A SIGNATURE: the noun is the word
   // after FOR, whatever stands before it.
   if (command.noun != kNounFollows && !command.noun_word.empty()) {
@@ -307,6 +348,7 @@ bool Game::read_and_run_command() {
     say_filled(tr("Non conosco la parola '%s'."), {command.noun_word});
     return true;
   }
+  command.noun = plain_code(command.noun);
   resolve_command();
   return true;
 }
@@ -377,14 +419,24 @@ bool Game::try_action(long key) {
   return true;
 }
 
+bool Game::try_keys(int noun) {
+  const long r = state.room * 10000L;
+  const long v = command.verb * 100L;
+  return try_action(r + v + noun) || (noun != 0 && try_action(r + v + kAnyNoun)) ||
+         try_action(v + noun) || (noun != 0 && try_action(v + kAnyNoun));
+}
+
 void Game::resolve_command() {
   const int noun = command.noun;
   if (noun != 0) command.object_index = find_object(noun);
-  const long r = state.room * 10000L;
-  const long v = command.verb * 100L;
-  const bool dealt = try_action(r + v + noun) || (noun != 0 && try_action(r + v + kAnyNoun)) ||
-                     try_action(v + noun) || (noun != 0 && try_action(v + kAnyNoun));
-  if (!dealt) say(tr("- Non capisco."));
+  if (try_keys(noun)) return;
+  // CALL ROMOLO: a calling verb makes its call whoever it names.
+  if (noun != 0 && command.noun_can_go) {
+    command.noun = 0;
+    command.noun_word.clear();
+    if (try_keys(0)) return;
+  }
+  say(tr("- Non capisco."));
 }
 
 void Game::dispatch(int routine) {

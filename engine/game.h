@@ -35,6 +35,7 @@ struct Command {
   int verb = 0;
   int noun = 0;
   int object_index = 0;
+  bool noun_can_go = false;  // a calling verb: the noun may be dropped
 };
 
 // The built-in data text of each language: one world with the same tables,
@@ -172,6 +173,8 @@ class Game {
 
  private:
   std::string_view take_word();
+  bool try_keys(int noun);
+  bool asks_to_follow();
   // A command line typed at the prompt; lines that the page's own controls send
   // meanwhile are answered beside the game's text.
   std::string read_command_line();

@@ -23,6 +23,39 @@ constexpr int kFillerWord = 7;
 // A word that says the command's noun comes next, the word before it naming only
 // whom the command is for: the English FOR, in ASK THE POLICEMAN FOR A SIGNATURE.
 constexpr int kNounFollows = 98;
+// Words that English needs to read differently from the code they stand for. No
+// Italian word has these codes; each rule below works only where such a word is.
+// GO, WALK: followed by a direction word, the command is that direction
+// (GO NORTH is N); otherwise the going word, VAI.
+constexpr int kGoesTo = 88;
+// CALL: the calling verb, TELEFONA; a noun that nothing answers to after it is
+// dropped, so CALL ROMOLO in the phone box makes the call.
+constexpr int kCalls = 89;
+// PHONE: the calling verb as the first word (PHONE ROMOLO), the telephone after it.
+constexpr int kPhone = 90;
+// TO: a filler word, except after the noun of ASK, where the noun comes next as
+// after FOR: ASK NINA TO SIGN THE PETITION is ASK FOR SIGNATURE.
+constexpr int kAsksTo = 91;
+// The codes these words stand for.
+constexpr int kGoWord = 97;
+constexpr int kCallWord = 24;
+constexpr int kTelephoneWord = 68;
+constexpr int kAskWord = 23;
+// The code a word stands for where none of the rules above applies.
+constexpr int plain_code(int code) {
+  switch (code) {
+    case kGoesTo:
+      return kGoWord;
+    case kCalls:
+      return kCallWord;
+    case kPhone:
+      return kTelephoneWord;
+    case kAsksTo:
+      return kFillerWord;
+    default:
+      return code;
+  }
+}
 constexpr int kAnyNoun = 99;
 
 struct Word {

@@ -93,8 +93,11 @@ void look_at_watch(Game& g) {
   // twelve hours on its face, so 0:59 reads 12:59.
   if (hours < 1) hours = ((hours - 1) % 12 + 12) % 12 + 1;
   // Each part an item of its own on the screen, the numbers in its number format.
-  g.say_filled(g.tr("Sono le%se%s."), {Screen::number_text(static_cast<long>(hours)),
-                                       Screen::number_text(static_cast<long>(minutes))});
+  // English says "1 minute": the same line for one minute has its own translation.
+  const std::string_view pattern =
+      minutes == 1 ? g.trc("one minute", "Sono le%se%s.") : g.tr("Sono le%se%s.");
+  g.say_filled(pattern, {Screen::number_text(static_cast<long>(hours)),
+                         Screen::number_text(static_cast<long>(minutes))});
   g.say(g.tr("Il sole tramonta alle sette e mezza..."));
 }
 

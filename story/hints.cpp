@@ -1013,13 +1013,16 @@ void add_afternoon(const Game& g, std::vector<std::string>& lines) {
   const long minute = now % 60;
   const std::string hours = std::to_string(hour);
   const std::string minutes = std::to_string(minute);
+  // The minutes in two digits, for a time written as on a digital watch (2:05).
+  const std::string mm = (minute < 10 ? "0" : "") + minutes;
   std::string time;
   if (hour == 1) {
     time = minute == 0 ? phrase(language, "=ora_una_in_punto")
-                       : phrase(language, "=ora_una", {{"minuti", minutes}});
+                       : phrase(language, "=ora_una", {{"minuti", minutes}, {"mm", mm}});
   } else {
-    time = minute == 0 ? phrase(language, "=ora_in_punto", {{"ore", hours}})
-                       : phrase(language, "=ora", {{"ore", hours}, {"minuti", minutes}});
+    time = minute == 0
+               ? phrase(language, "=ora_in_punto", {{"ore", hours}})
+               : phrase(language, "=ora", {{"ore", hours}, {"minuti", minutes}, {"mm", mm}});
   }
   if (left <= 0) {
     add_broken(lines, phrase(language, "=tramontato", {{"ora", time}}));

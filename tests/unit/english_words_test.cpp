@@ -55,10 +55,11 @@ TEST(EnglishWordsTest, TheEnglishWorldIsTheItalianOneInOtherWords) {
     EXPECT_EQ(en.objects[k].initial_location, it.objects[k].initial_location) << "object " << k;
   }
   EXPECT_EQ(read_titles(data).size(), read_titles(builtin_data()).size());
-  // Every code has its words in both, and English adds only the word FOR.
+  // Every code has its words in both, and English adds only the word FOR; the
+  // words English reads by their own rules (GO, CALL, PHONE, TO) stand for theirs.
   std::set<int> it_codes, en_codes;
   for (int i = 1; i <= it.word_count; ++i) it_codes.insert(it.words[i].code);
-  for (int i = 1; i <= en.word_count; ++i) en_codes.insert(en.words[i].code);
+  for (int i = 1; i <= en.word_count; ++i) en_codes.insert(plain_code(en.words[i].code));
   en_codes.erase(kNounFollows);
   EXPECT_EQ(en_codes, it_codes);
   // The edition's words are no vocabulary words, or they would not reach the edition.
@@ -250,7 +251,7 @@ TEST(EnglishWordsTest, EveryItalianWordHasAnEnglishOneOfTheSameCode) {
   for (const Pair& p : pairs) {
     const int code = code_of(it, p.italian);
     EXPECT_NE(code, 0) << p.italian;
-    EXPECT_EQ(code_of(en, p.english), code) << p.italian << " / " << p.english;
+    EXPECT_EQ(plain_code(code_of(en, p.english)), code) << p.italian << " / " << p.english;
     listed.insert(p.italian);
   }
   for (int i = 1; i <= it.word_count; ++i) {
@@ -266,7 +267,9 @@ struct EnglishCase {
 
 // The words beyond verb and noun that English puts in a command: articles and
 // prepositions skipped, UP of PICK UP and DOWN of SIT DOWN skipped as every
-// direction after a verb, and FOR, after which the noun comes.
+// direction after a verb, and FOR, after which the noun comes; GO with a
+// direction is that direction, a call is made whoever it names (the noun
+// dropped), and ASK ... TO SIGN asks for a signature.
 TEST(EnglishWordsTest, EnglishCommandsComeDownToAVerbAndANoun) {
   const std::string data = english_world();
   const std::vector<EnglishCase> cases = {
@@ -288,7 +291,17 @@ TEST(EnglishWordsTest, EnglishCommandsComeDownToAVerbAndANoun) {
       {"insert the disk into the computer", 35, 47},
       {"switch off the computer", 36, 49},
       {"sit down", 96, 0},
-      {"go north", 97, 0},
+      {"go", 97, 0},
+      {"go north", 1, 0},
+      {"walk up", 5, 0},
+      {"go to the garden", 97, 0},
+      {"use the phone", 22, 68},
+      {"call Romolo", 24, 0},
+      {"phone Romolo", 24, 0},
+      {"phone", 24, 0},
+      {"ask Nina to sign the petition", 23, 66},
+      {"ask the policeman to sign", 23, 66},
+      {"talk to Nina", 27, 80},
       {"drink water from the fountain", 28, 72},
       {"empty my pockets", 39, 95},
   };
