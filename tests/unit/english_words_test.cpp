@@ -314,5 +314,39 @@ TEST(EnglishWordsTest, EnglishCommandsComeDownToAVerbAndANoun) {
   }
 }
 
+struct RuleCase {
+  bool english;
+  int room;
+  std::string line;
+  std::string reply;  // with the probe routines a command shows "[n]"
+};
+
+// The English rules for GO, CALL, PHONE and TO come from English words' codes:
+// the same Italian lines read as they always did.
+TEST(EnglishWordsTest, TheEnglishRulesReachTheirRoutinesAndLeaveItalianAlone) {
+  const std::string data = english_world();
+  const std::vector<RuleCase> cases = {
+      {true, 11, "GO NORTH", "[75]\n"},
+      {false, 11, "VAI NORD", "[105]\n"},
+      {false, 11, "VAI A NORD", "[105]\n"},
+      {true, 42, "CALL ROMOLO", "[40]\n"},
+      {true, 42, "PHONE ROMOLO", "[40]\n"},
+      {true, 42, "CALL THE TOKEN", "[40]\n"},
+      {true, 42, "USE THE PHONE", "[40]\n"},
+      {true, 27, "CALL NINA", "[39]\n"},
+      {false, 42, "TELEFONA ROMOLO", "- Non capisco.\n"},
+      {true, 28, "ASK THE PLAYERS TO SIGN", "[33]\n"},
+      {true, 28, "ASK THEM TO SIGN THE PETITION", "[33]\n"},
+      {false, 28, "CHIEDI FIRMA", "[33]\n"},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    GameHarness h =
+        c.english ? GameHarness(testing::probes(), data) : GameHarness(testing::probes());
+    h.game.state.room = c.room;
+    EXPECT_EQ(h.type(c.line).reply, c.reply);
+  }
+}
+
 }  // namespace
 }  // namespace cunicolaria
