@@ -76,7 +76,7 @@ TEST(EnglishWordsTest, EveryItalianWordHasAnEnglishOneOfTheSameCode) {
   const std::vector<Pair> pairs = {
       {"?", "?"},
       {"A", "U"},
-      {"ACCAREZZA", "STROKE"},
+      {"ACCAREZZA", "CARESS"},
       {"AGLI", "TO"},
       {"AI", "TO"},
       {"AIUTO", "HELP"},
@@ -143,7 +143,7 @@ TEST(EnglishWordsTest, EveryItalianWordHasAnEnglishOneOfTheSameCode) {
       {"FOGLIO", "SHEET"},
       {"FONTANA", "FOUNTAIN"},
       {"FONTANELLA", "FOUNTAIN"},
-      {"FUORICORSO", "UNDERGRADUATE"},
+      {"FUORICORSO", "STUDENT"},
       {"FUORISEDE", "OUT-OF-TOWNER"},
       {"GATTO", "CAT"},
       {"GETTONE", "TOKEN"},
@@ -242,7 +242,7 @@ TEST(EnglishWordsTest, EveryItalianWordHasAnEnglishOneOfTheSameCode) {
       {"VERSO", "TO"},
       {"VUOTA", "EMPTY"},
       {"W", "W"},
-      {"Z", "Z"},
+      {"Z", "B"},
   };
   const std::string data = english_world();
   const Tables en = load_tables(data).tables;
@@ -322,7 +322,9 @@ struct RuleCase {
 };
 
 // The English rules for GO, CALL, PHONE and TO come from English words' codes:
-// the same Italian lines read as they always did.
+// the same Italian lines read as they always did. Z waits in English, as players
+// of English games expect, and B (BOSS) hides the game; the Italian Z hides it.
+// STUDENT is the eternal student in the garden, the out-of-towner has his word.
 TEST(EnglishWordsTest, TheEnglishRulesReachTheirRoutinesAndLeaveItalianAlone) {
   const std::string data = english_world();
   const std::vector<RuleCase> cases = {
@@ -338,6 +340,15 @@ TEST(EnglishWordsTest, TheEnglishRulesReachTheirRoutinesAndLeaveItalianAlone) {
       {true, 28, "ASK THE PLAYERS TO SIGN", "[33]\n"},
       {true, 28, "ASK THEM TO SIGN THE PETITION", "[33]\n"},
       {false, 28, "CHIEDI FIRMA", "[33]\n"},
+      {true, 11, "Z", "[59]\n"},
+      {true, 11, "WAIT", "[59]\n"},
+      {true, 11, "B", "[106]\n"},
+      {true, 11, "BOSS", "[106]\n"},
+      {false, 11, "Z", "[106]\n"},
+      {false, 11, "ASPETTA", "[59]\n"},
+      {true, 21, "TALK TO THE STUDENT", "[48]\n"},
+      {true, 21, "TALK TO THE ETERNAL STUDENT", "[48]\n"},
+      {true, 29, "TALK TO THE OUT-OF-TOWNER", "[30]\n"},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.line);
