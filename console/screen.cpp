@@ -1,7 +1,8 @@
 #include "console/screen.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 #include "console/utf8.h"
 
@@ -16,6 +17,92 @@ bool printable_ascii(std::string_view text) {
     if (b < 0x20 || b > 0x7E) return false;
   }
   return true;
+}
+
+// The exact decimal digits of a float's magnitude: the value is digits * 10^scale.
+// Every float is a whole number times a power of two, so its decimal expansion
+// ends; it is worked out digit by digit, as on paper.
+struct ExactDecimal {
+  std::string digits;  // most significant first, no leading zero
+  int scale = 0;
+};
+
+// digits *= factor, for a factor below 10.
+void multiply(std::string& digits, int factor) {
+  int carry = 0;
+  for (auto at = digits.rbegin(); at != digits.rend(); ++at) {
+    const int product = (*at - '0') * factor + carry;
+    *at = static_cast<char>('0' + product % 10);
+    carry = product / 10;
+  }
+  if (carry > 0) digits.insert(digits.begin(), static_cast<char>('0' + carry));
+}
+
+ExactDecimal exact_decimal(float magnitude) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const auto biased = static_cast<int>((bits >> 23) & 0xFFu);
+  std::uint32_t mantissa = bits & 0x7FFFFFu;
+  int exponent = -149;  // a subnormal's
+  if (biased > 0) {
+    mantissa |= 0x800000u;
+    exponent = biased - 150;
+  }
+  ExactDecimal exact{std::to_string(mantissa), 0};
+  for (; exponent > 0; --exponent) multiply(exact.digits, 2);
+  // m / 2^k is m * 5^k / 10^k.
+  for (; exponent < 0; ++exponent, --exact.scale) multiply(exact.digits, 5);
+  return exact;
+}
+
+// The magnitude as "%.7G" writes it: seven significant digits, rounded to the
+// nearest (halves to the even digit), without trailing zeros; an exponent
+// ("1.5E+07", "1E-05") below 0.0001 and from ten million up.
+std::string seven_significant_digits(float magnitude) {
+  if (std::isnan(magnitude)) return "NAN";
+  if (std::isinf(magnitude)) return "INF";
+  if (magnitude == 0) return "0";
+  constexpr int kDigits = 7;
+  ExactDecimal exact = exact_decimal(magnitude);
+  const auto length = static_cast<int>(exact.digits.size());
+  int power = length - 1 + exact.scale;  // of the first digit
+  std::string kept = exact.digits.substr(0, kDigits);
+  if (length > kDigits) {
+    const std::string_view rest = std::string_view(exact.digits).substr(kDigits);
+    const bool above_half =
+        rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != rest.npos);
+    const bool half = rest[0] == '5' && !above_half;
+    if (above_half || (half && (kept.back() - '0') % 2 == 1)) {
+      auto at = kept.rbegin();
+      for (; at != kept.rend() && *at == '9'; ++at) *at = '0';
+      if (at == kept.rend()) {
+        kept.insert(kept.begin(), '1');
+        kept.pop_back();
+        ++power;
+      } else {
+        ++*at;
+      }
+    }
+  }
+  kept.resize(kDigits, '0');
+  const auto without_trailing_zeros = [](std::string text) {
+    if (text.find('.') == text.npos) return text;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+  };
+  if (power < -4 || power >= kDigits) {
+    std::string text = without_trailing_zeros(kept.substr(0, 1) + '.' + kept.substr(1));
+    const int shown = power < 0 ? -power : power;
+    text += power < 0 ? "E-" : "E+";
+    if (shown < 10) text += '0';
+    return text + std::to_string(shown);
+  }
+  if (power < 0)
+    return without_trailing_zeros("0." + std::string(static_cast<std::size_t>(-power - 1), '0') +
+                                  kept);
+  const auto whole = static_cast<std::size_t>(power + 1);
+  return without_trailing_zeros(kept.substr(0, whole) + '.' + kept.substr(whole));
 }
 
 }  // namespace
@@ -84,9 +171,7 @@ std::string Screen::number_text(float value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e7f) {
     return number_text(static_cast<long>(value));
   }
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%.7G", std::fabs(static_cast<double>(value)));
-  std::string body = digits;
+  std::string body = seven_significant_digits(std::fabs(value));
   if (body.rfind("0.", 0) == 0) body.erase(0, 1);  // no zero before the decimal point
   return (value < 0 ? "-" : " ") + body + ' ';
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +46,46 @@ TEST(ScreenTest, NumberFormatAtItsSevenDigits) {
       {-10'000'000.0f, "-1E+07 "}, {12'345'678.0f, " 1.234568E+07 "},
   };
   for (const auto& c : cases) EXPECT_EQ(Screen::number_text(c.value), c.text) << c.value;
+}
+
+// Every figure the emergency screen can show: the gross national product of
+// each year's population, in single precision, as the C library's "%.7G" wrote it.
+TEST(ScreenTest, NumberFormatOfEveryEmergencyFigure) {
+  const struct {
+    float population;
+    const char* text;
+  } cases[] = {
+      {277, " 2055.617 "}, {279, " 2070.459 "}, {281, " 2085.301 "}, {284, " 2107.564 "},
+      {286, " 2122.406 "}, {288, " 2137.248 "}, {290, " 2152.09 "},  {292, " 2166.932 "},
+      {294, " 2181.774 "}, {297, " 2204.037 "}, {299, " 2218.879 "}, {301, " 2233.721 "},
+      {303, " 2248.563 "}, {305, " 2263.405 "}, {307, " 2278.247 "}, {310, " 2300.51 "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Screen::number_text(7.421f * c.population), c.text) << c.population;
+}
+
+// The formatter is the game's own (the page then needs no printf): it writes what
+// the C library writes, for floats of every magnitude, subnormals included, and
+// for exact halves, which go to the even digit.
+TEST(ScreenTest, NumberFormatAgreesWithTheCLibrary) {
+  std::vector<float> values = {1024.0625f, 1024.1875f, 0.0001f,       0.00009999999f, 9999999.5f,
+                               0.1f,       1e-45f,     3.4028235e38f, 123.4565f,      5e-5f};
+  for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 104729u) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+  }
+  for (const float value : values) {
+    for (const float signed_value : {value, -value}) {
+      if (signed_value == std::trunc(signed_value) && std::fabs(signed_value) < 1e7f) continue;
+      char digits[40];
+      std::snprintf(digits, sizeof digits, "%.7G", std::fabs(static_cast<double>(signed_value)));
+      std::string body = digits;
+      if (body.rfind("0.", 0) == 0) body.erase(0, 1);
+      const std::string expected = (signed_value < 0 ? "-" : " ") + body + ' ';
+      ASSERT_EQ(Screen::number_text(signed_value), expected) << digits;
+    }
+  }
 }
 
 TEST(ScreenTest, ItemThatWouldCrossColumn80MovesWhole) {
