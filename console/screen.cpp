@@ -101,7 +101,7 @@ std::string seven_significant_digits(float magnitude) {
   if (power < 0)
     return without_trailing_zeros("0." + std::string(static_cast<std::size_t>(-power - 1), '0') +
                                   kept);
-  const auto whole = static_cast<std::size_t>(power + 1);
+  const std::size_t whole = static_cast<std::size_t>(power) + 1;
   return without_trailing_zeros(kept.substr(0, whole) + '.' + kept.substr(whole));
 }
 
