@@ -1,7 +1,6 @@
 #include "console/kept_game.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,13 +17,6 @@ namespace {
 
 constexpr const char* kLockName = "partita.lock";
 constexpr int kMostSetAside = 100;
-
-std::string home_folder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return {};
-}
 
 // Renames `from` to `to` in `folder` unless `to` exists already.
 bool rename_without_replacing(int folder, const char* from, const std::string& to) {

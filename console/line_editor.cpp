@@ -135,6 +135,20 @@ int cell_width(char32_t c) {
   return 1;
 }
 
+int cells_of(char32_t c) {
+  return std::max(cell_width(c), 0);
+}
+
+int cells_of(std::string_view text) {
+  int cells = 0;
+  for (std::size_t pos = 0; pos < text.size();) cells += cells_of(utf8::decode(text, pos));
+  return cells;
+}
+
+std::string blanks(int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
+
 void advance(Cursor& at, int cells, int width) {
   if (cells <= 0) return;
   if (at.col + cells > width) {

@@ -63,6 +63,12 @@ std::optional<std::string> key_text(const Key& key);
 constexpr int kRefused = -1;
 int cell_width(char32_t c);
 
+// Cells a character or a text takes on the screen, counting a refused character
+// as none, and a run of blanks that fills so many cells (none for a count below 1).
+int cells_of(char32_t c);
+int cells_of(std::string_view text);
+std::string blanks(int count);
+
 // How a back-end measures the characters a typed line may hold: cells as above,
 // or kRefused for a character it does not accept.
 using CellWidth = int (*)(char32_t c);

@@ -18,28 +18,6 @@ namespace {
 // As many links as the kernel follows in one lookup.
 constexpr int kMaxLinks = 40;
 
-std::string home_folder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return {};
-}
-
-// Puts the names of `path` before those still to walk (the next one is last),
-// leaving out the empty ones and ".".
-void walk_first(const std::string& path, std::vector<std::string>& pending) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string name = path.substr(start, end - start);
-    if (!name.empty() && name != ".") names.push_back(std::move(name));
-    start = end + 1;
-  }
-  pending.insert(pending.end(), names.rbegin(), names.rend());
-}
-
 // The text of the folder `at` and a name in it, for naming what was found there.
 std::string joined(const std::string& at, const std::string& name) {
   if (at == ".") return name;
@@ -95,6 +73,13 @@ std::string user_name(uid_t uid) {
     return entry->pw_name;
   }
   return std::to_string(uid);
+}
+
+std::string home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return {};
 }
 
 std::string path_as_shown(const std::string& path) {

@@ -48,6 +48,10 @@ OwnFolder open_own_folder(const std::string& path, bool make_missing, Language l
 // simbolico, non un file"). Nothing is opened or followed to find out.
 std::string own_file_problem(int folder, const std::string& name, Language language = kItalian);
 
+// The player's home folder: $HOME when it is an absolute path, else the one the
+// user database gives; empty when neither does.
+std::string home_folder();
+
 // `path` as the player would write it, with ~ for the home folder.
 std::string path_as_shown(const std::string& path);
 

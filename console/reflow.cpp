@@ -10,20 +10,6 @@ namespace cunicolaria {
 
 namespace {
 
-int cells_of(char32_t c) {
-  return std::max(cell_width(c), 0);
-}
-
-int cells_of(std::string_view text) {
-  int cells = 0;
-  for (std::size_t pos = 0; pos < text.size();) cells += cells_of(utf8::decode(text, pos));
-  return cells;
-}
-
-std::string blanks(int count) {
-  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
-}
-
 std::string_view without_trailing_blanks(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);

@@ -36,13 +36,6 @@ bool link_may_be_followed(const struct stat& link, const struct stat& folder) {
   return !shared_folder(folder) || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-namespace {
-
-// As many links as the kernel follows in one lookup.
-constexpr int kMaxLinks = 40;
-
-// Puts the names of `path` before those still to walk (the next one is last),
-// leaving out the empty ones and ".".
 void walk_first(const std::string& path, std::vector<std::string>& pending) {
   std::vector<std::string> names;
   std::size_t start = 0;
@@ -55,6 +48,11 @@ void walk_first(const std::string& path, std::vector<std::string>& pending) {
   }
   pending.insert(pending.end(), names.rbegin(), names.rend());
 }
+
+namespace {
+
+// As many links as the kernel follows in one lookup.
+constexpr int kMaxLinks = 40;
 
 Descriptor open_start(const std::string& path) {
   const char* start = !path.empty() && path[0] == '/' ? "/" : ".";

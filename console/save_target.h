@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace cunicolaria {
 
@@ -69,5 +70,9 @@ bool shared_folder(const struct stat& info);
 // The rule above for one link, `link`, found in a folder with `folder`: true when
 // it may be followed.
 bool link_may_be_followed(const struct stat& link, const struct stat& folder);
+
+// For a walk one name at a time: puts the names of `path` before those still to
+// walk in `pending` (the next one is last), leaving out the empty ones and ".".
+void walk_first(const std::string& path, std::vector<std::string>& pending);
 
 }  // namespace cunicolaria

@@ -10,20 +10,6 @@ namespace cunicolaria {
 
 namespace {
 
-int cells_of(char32_t c) {
-  return std::max(cell_width(c), 0);
-}
-
-int cells_of(std::string_view text) {
-  int cells = 0;
-  for (std::size_t pos = 0; pos < text.size();) cells += cells_of(utf8::decode(text, pos));
-  return cells;
-}
-
-std::string blanks(int count) {
-  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
-}
-
 // Text that reads as prose: words with one blank between them.
 bool reads_as_prose(std::string_view text) {
   return text.find(' ') != std::string_view::npos && text.find("  ") == std::string_view::npos &&

@@ -288,6 +288,23 @@ std::string history_text(const History& history, int object_count) {
   return text;
 }
 
+std::string history_text_within(const History& history, int object_count, std::size_t room) {
+  std::string text = history_text(history, object_count);
+  if (text.size() <= room) return text;
+  const std::vector<TurnStart>& turns = history.turns();
+  std::size_t kept = turns.size();
+  while (text.size() > room && kept > 1) {
+    kept -= std::max<std::size_t>(kept / 10, 1);
+    const std::size_t dropped = turns.size() - kept;
+    History newest;
+    newest.assign({turns.begin() + static_cast<std::ptrdiff_t>(dropped), turns.end()},
+                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0,
+                  /*lost_its_oldest=*/true);
+    text = history_text(newest, object_count);
+  }
+  return text;
+}
+
 KeptHistory read_history(std::string_view text, const Tables& tables) {
   KeptHistory kept;
   const int object_count = tables.object_count;

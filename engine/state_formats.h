@@ -89,6 +89,10 @@ SavedGameRead read_saved_game(std::string_view bytes, const Tables& tables);
 // at the bound has a fifth number on its first line, 1.
 std::string history_text(const History& history, int object_count);
 
+// The history as above, without its oldest turn starts (about a tenth at a time,
+// the newest always kept) when it would be longer than `room`.
+std::string history_text_within(const History& history, int object_count, std::size_t room);
+
 // A history read back, or why it could not be.
 struct KeptHistory {
   History history;

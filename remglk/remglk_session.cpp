@@ -30,23 +30,6 @@ std::string set_aside_line(Language language, std::string_view reason) {
       {std::string(reason)});
 }
 
-// The history as text, without its oldest turn starts when it would be too long.
-std::string text_to_keep(const History& history, int object_count) {
-  std::string text = history_text(history, object_count);
-  const std::vector<TurnStart>& turns = history.turns();
-  std::size_t kept = turns.size();
-  while (text.size() > kMostHistoryBytes && kept > 1) {
-    kept -= std::max<std::size_t>(kept / 10, 1);
-    const std::size_t dropped = turns.size() - kept;
-    History newest;
-    newest.assign({turns.begin() + static_cast<std::ptrdiff_t>(dropped), turns.end()},
-                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0,
-                  /*lost_its_oldest=*/true);
-    text = history_text(newest, object_count);
-  }
-  return text;
-}
-
 // The JSON mode's keeper: it names the place of every turn start on the status
 // line and, when the game is kept between runs, holds what the autosave keeps:
 // the history of the afternoon, the player's map and the hints told, each as of
@@ -87,7 +70,7 @@ class RemGlkKeeper : public GameKeeper {
     }
     console_.game_kept();
     if (!keeps_) return;
-    history_ = text_to_keep(history, object_count);
+    history_ = history_text_within(history, object_count, kMostHistoryBytes);
     hints_at_keep_ = hints_;
     language_at_keep_ = std::string(console_.language().code());
   }

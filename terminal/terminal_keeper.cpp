@@ -28,25 +28,6 @@ char answer_of(std::string_view line, Language language) {
   return 0;
 }
 
-// The history as text, without its oldest turn starts when it would be longer
-// than `room` and could not be read back whole beside the rest of the game.
-std::string text_to_keep(const History& history, int object_count, std::size_t room) {
-  std::string text = history_text(history, object_count);
-  if (text.size() <= room) return text;
-  const std::vector<TurnStart>& turns = history.turns();
-  std::size_t kept = turns.size();
-  while (text.size() > room && kept > 1) {
-    kept -= std::max<std::size_t>(kept / 10, 1);
-    const std::size_t dropped = turns.size() - kept;
-    History newest;
-    newest.assign({turns.begin() + static_cast<std::ptrdiff_t>(dropped), turns.end()},
-                  history.afternoon_start() > dropped ? history.afternoon_start() - dropped : 0,
-                  /*lost_its_oldest=*/true);
-    text = history_text(newest, object_count);
-  }
-  return text;
-}
-
 }  // namespace
 
 void TerminalKeeper::offer(bool ask) {
@@ -82,7 +63,7 @@ void TerminalKeeper::offer(bool ask) {
 
 void TerminalKeeper::keep(const History& history, int object_count) {
   const std::size_t rest = kept_game_text({"", game_.map, game_.hints}).size();
-  game_.history = text_to_keep(history, object_count, DiskFiles::kMaxRead - rest);
+  game_.history = history_text_within(history, object_count, DiskFiles::kMaxRead - rest);
   write();
 }
 
