@@ -343,19 +343,25 @@ int main(int argc, char** argv) {
     world_text = std::move(*text);
     worlds = cunicolaria::Worlds{nullptr, world_text};
   }
-  const cunicolaria::LoadedTables loaded = cunicolaria::load_tables(worlds(language));
-  if (!loaded.error.empty()) {
-    std::string message;
-    for (const std::string& item : loaded.error_in(language)) message += item;
-    std::fprintf(stderr, "cunicolaria: %s: %s\n",
-                 world_path ? world_path->c_str() : "cunicolaria.dat", message.c_str());
-    return 1;
+  // A world given by path is checked before any screen is drawn, and the JSON mode
+  // needs the tables for its status line; otherwise the game's own load is the
+  // only one, so a start-up reads the built-in world once.
+  std::optional<cunicolaria::LoadedTables> loaded;
+  if (world_path || remglk) {
+    loaded = cunicolaria::load_tables(worlds(language));
+    if (!loaded->error.empty()) {
+      std::string message;
+      for (const std::string& item : loaded->error_in(language)) message += item;
+      std::fprintf(stderr, "cunicolaria: %s: %s\n",
+                   world_path ? world_path->c_str() : "cunicolaria.dat", message.c_str());
+      return 1;
+    }
   }
 
   if (remglk) {
     int output_error = 0;
     int status = cunicolaria::play_remglk(tool, language, cunicolaria::story_bindings(), worlds,
-                                          loaded.tables, output_error);
+                                          loaded->tables, output_error);
     if (output_error != 0 && output_error != EPIPE) {
       std::fprintf(stderr, "cunicolaria: %s\n",
                    cunicolaria::fill(tr(language, "non riesco a scrivere sull'uscita standard: %s"),
