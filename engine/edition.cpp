@@ -110,7 +110,7 @@ void Edition::victory_begins() {
 
 void Edition::ending_taken_back(int object_count) {
   failure_begun_ = false;
-  keeper.keep_map(map.known().text());
+  if (keeper.keeps_map()) keeper.keep_map(map.known().text());
   if (!hints_text_.empty()) keeper.keep_hints(hints_text_);
   keeper.keep(history, object_count);
 }

@@ -39,6 +39,9 @@ class GameKeeper {
   // The map at every turn start and whenever it changed (MapKnowledge::text()),
   // before the history that goes with it is handed over.
   virtual void keep_map(std::string_view /*knowledge*/) {}
+  // Whether keep_map() keeps anything: the map's text is only made for a keeper
+  // that does, so that a turn of the plain mode costs no writing of it.
+  virtual bool keeps_map() const { return false; }
   // What the story's hints have told in this afternoon, as the story writes it,
   // after it changed; kept with the game in progress.
   virtual void keep_hints(std::string_view /*hints*/) {}

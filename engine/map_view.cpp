@@ -194,7 +194,7 @@ void PlayerMap::arrive(const Game& game, int verb, GameKeeper& keeper, Onlooker&
   }
   forget_if_emptied(game, onlooker);
   known_.turn_started(game.state.room, verb, game.tables);
-  keeper.keep_map(known_.text());
+  if (keeper.keeps_map()) keeper.keep_map(known_.text());
   if (onlooker.draws_map()) {
     onlooker.map_drawn(map_drawing(known_, map_layout(game.language()), game.tables,
                                    game.state.room, game.language()));

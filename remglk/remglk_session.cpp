@@ -88,6 +88,7 @@ class RemGlkKeeper : public GameKeeper {
   void keep_map(std::string_view knowledge) override {
     if (keeps_) map_ = knowledge;
   }
+  bool keeps_map() const override { return keeps_; }
   void keep_hints(std::string_view hints) override { hints_ = hints; }
   std::string kept_hints() override { return kept_hints_; }
 

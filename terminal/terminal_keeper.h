@@ -33,6 +33,7 @@ class TerminalKeeper : public GameKeeper {
   void refused(std::string_view reason) override;
   std::string kept_map() override { return std::move(offered_.map); }
   void keep_map(std::string_view knowledge) override { game_.map = knowledge; }
+  bool keeps_map() const override { return true; }
   std::string kept_hints() override { return std::move(offered_.hints); }
   void keep_hints(std::string_view hints) override;
 

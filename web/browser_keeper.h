@@ -30,6 +30,7 @@ class BrowserKeeper : public GameKeeper {
   // the game in progress: it is the player's.
   std::string kept_map() override;
   void keep_map(std::string_view knowledge) override;
+  bool keeps_map() const override { return true; }
   void keep_hints(std::string_view hints) override;
   std::string kept_hints() override;
 
